@@ -15,6 +15,7 @@
 #include "ui/about_window.h"
 #include "ui/fleet_info_window.h"
 #include "ui/reorganisation_window.h"
+#include "ui/formation_window.h"
 #include "ui/fonts.h"
 #include "view3d/gl/unit_viewer.h"
 
@@ -22,9 +23,6 @@ namespace velmora::map {
 namespace {
 
 const QString kScenarioFilter = QStringLiteral("Quessarシナリオファイル(*.snr)");
-
-// Orders whose windows are not part of the program yet.
-constexpr std::array kOrdersNotOffered{PaletteOrder::kAirRaid, PaletteOrder::kFormation};
 
 }  // namespace
 
@@ -39,7 +37,8 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     reorganisation_ = new ui::ReorganisationWindow(this);
     // The 3D viewer takes the map's place while a view is open.
     viewer_ = new view3d::UnitViewer(state_, DefaultSaveDirectory().string(), map_);
-    for (PaletteOrder order : kOrdersNotOffered) palette_->setOrderEnabled(order, false);
+    formation_ = new ui::FormationWindow(this);
+    connect(this, &MainWindow::targetPointClicked, formation_, &ui::FormationWindow::targetClicked);
 
     buildMenus();
     buildPopup();
@@ -232,8 +231,14 @@ void MainWindow::paletteOrder(PaletteOrder order) {
             OrderAswAttack(state_);
             break;
         case PaletteOrder::kAirRaid:
+            if (SelectedFleetRecord(state_) != nullptr)
+                formation_->openLaunch(state_, ui, state_.SelectedFleet);
+            break;
         case PaletteOrder::kFormation:
-            // Not offered: the buttons stay disabled.
+            if (SelectedFleetRecord(state_) != nullptr) {
+                formation_->openFormation(state_, ui, state_.SelectedFleet);
+                refreshPalette();
+            }
             break;
     }
     map_->flushOverlay();

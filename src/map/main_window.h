@@ -20,6 +20,7 @@ namespace velmora::ui {
 class AboutWindow;
 class FleetInfoWindow;
 class ReorganisationWindow;
+class FormationWindow;
 }  // namespace velmora::ui
 
 namespace velmora::view3d {
@@ -67,6 +68,7 @@ class MainWindow : public QMainWindow {
     QAction* paletteMenuItem() const { return paletteItem_; }
     QAction* fleetMenuItem() const { return fleetItem_; }
     view3d::UnitViewer* unitViewer() const { return viewer_; }
+    ui::FormationWindow* formationWindow() const { return formation_; }
 
   signals:
     // The window is closing: the program ends.
@@ -99,6 +101,7 @@ class MainWindow : public QMainWindow {
     ui::AboutWindow* about_;
     ui::ReorganisationWindow* reorganisation_;
     view3d::UnitViewer* viewer_;
+    ui::FormationWindow* formation_;
     QMenu* popup_ = nullptr;
     QAction* popupEndTurn_ = nullptr;
     QAction* popupCancel_ = nullptr;
