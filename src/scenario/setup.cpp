@@ -104,14 +104,22 @@ void LoadMapPictures(GameState& state) {
     state.MapPicture = map.string();
 }
 
+// ShipData/j3.dat, ShipData/a11.dat: appended piece by piece, since GCC 12
+// misreads `"j" + std::to_string(n)` as an overlapping copy (-Wrestrict).
+fs::path SideFile(char side, int n) {
+    std::string name(1, side);
+    name += std::to_string(n);
+    name += ".dat";
+    return fs::path("ShipData") / name;
+}
+
 void ReadSideFiles(GameState& state, int n1, int n2, Diagnostics& diag) {
-    fs::path ship_data = "ShipData";
-    for (const std::string& name : {"j" + std::to_string(n1), "a" + std::to_string(n2)}) {
-        ReadSideFile(state,
-                     RequireScenarioFile(state, state.SnrFolder, ship_data / (name + ".dat"),
-                                         FileKind::kData),
-                     diag);
-    }
+    ReadSideFile(state,
+                 RequireScenarioFile(state, state.SnrFolder, SideFile('j', n1), FileKind::kData),
+                 diag);
+    ReadSideFile(state,
+                 RequireScenarioFile(state, state.SnrFolder, SideFile('a', n2), FileKind::kData),
+                 diag);
 }
 
 // Step 13: sides by index, and the aircraft the ships brought into the hangars.
