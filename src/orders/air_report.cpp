@@ -27,9 +27,14 @@ std::string AirStatusLine(const GameState& state, int index) {
                        Counts(f.HangarCounts[0], f.HangarCounts[1], f.HangarCounts[2]);
     for (std::size_t g = 0; g < kGroupNames.size(); ++g) {
         const TAirUnit& u = f.AirUnits[g];
-        line += "\t" + std::string(kGroupNames[g]) + " " +
-                std::string(LabelAt(AirStateLabels, u.State)) + " " +
-                Counts(u.Counts[0], u.Counts[1], u.Counts[2]);
+        // Appended piece by piece: GCC 12 misreads `"\t" + std::string(...)`
+        // as an overlapping copy (-Wrestrict) in a Release build.
+        line += '\t';
+        line += kGroupNames[g];
+        line += ' ';
+        line += LabelAt(AirStateLabels, u.State);
+        line += ' ';
+        line += Counts(u.Counts[0], u.Counts[1], u.Counts[2]);
     }
     return line;
 }
