@@ -26,8 +26,15 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenarios/ DESTINATION ${VELMORA_INSTALL_S
 install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/data/velmora.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/io.github.velmora.velmora.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# AppStream: the id is the maintainers' address domain (c-seed-c48cb505.example)
+# reversed, hyphens as underscores; the screenshot's address is where the
+# publisher puts data/screenshots/title.png.
+set(VELMORA_APPSTREAM_ID example.c_seed_c48cb505.velmora)
+set(VELMORA_SCREENSHOT_URL "https://c-seed-c48cb505.example/velmora/screenshots/title.png"
+    CACHE STRING "Web address of data/screenshots/title.png named in the AppStream metainfo")
+set(metainfo ${CMAKE_BINARY_DIR}/${VELMORA_APPSTREAM_ID}.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/data/velmora.metainfo.xml.in ${metainfo} @ONLY)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/velmora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 48 128 256)
@@ -38,7 +45,7 @@ endforeach()
 # The .deb: library dependencies come from dpkg-shlibdeps; what the game
 # loads at run time without linking it is listed by hand.
 set(CPACK_PACKAGE_NAME velmora)
-set(CPACK_PACKAGE_VERSION "1.00")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Velmora developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based operational wargame of modern naval and air warfare")
 set(CPACK_PACKAGE_DESCRIPTION

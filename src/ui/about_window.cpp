@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "model/version.h"
 #include "ui/flat_button.h"
 #include "ui/fonts.h"
 #include "ui/window_look.h"
@@ -16,7 +17,8 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
       mainWindow_(mainWindow),
       title_(new QLabel(QStringLiteral("Velmora"), this)),
       // The space between the words is a full-width one.
-      version_(new QLabel(QStringLiteral("Version　1.00"), this)),
+      version_(new QLabel(QStringLiteral("Version　") + QString::fromLatin1(kVersionNumber.data()),
+                          this)),
       credits_(new QLabel(QStringLiteral("Velmora developers"), this)),
       ok_(new FlatButton(QStringLiteral("OK"), this)) {
     applyWindowLook(this);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <memory>
@@ -13,6 +16,7 @@
 #include "map/main_window.h"
 #include "map/map_painter.h"
 #include "map/orders_palette.h"
+#include "scenario/bundled_scenarios.h"
 #include "scenario/save_game.h"
 #include "ui/flat_button.h"
 
@@ -217,6 +221,29 @@ TEST(NewGameTest, NothingStartsWhileTheSetUpWaitsForThePlayer) {
     EXPECT_EQ(state.MapMode, kMapModeNormal);
     EXPECT_FALSE(window.mapView()->showingTitle());
     std::filesystem::remove_all(dir);
+}
+
+// "新規" starts looking in the scenarios that came with the game (here the
+// source tree's, as the tests run from the build folder).
+TEST(NewGameTest, FileDialogOpensInTheBundledScenarios) {
+    auto holder = std::make_unique<GameState>();
+    RecordingFrontend ui;
+    MainWindow window(*holder);
+    window.setFrontend(&ui);
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll.stop();
+        shown = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    poll.start(10);
+    window.newGame();
+    ASSERT_FALSE(BundledScenariosFolder().empty());
+    EXPECT_EQ(shown.toStdString(), BundledScenariosFolder().string());
+    EXPECT_THAT(ui.CallsOf("MessageOk"), ::testing::SizeIs(1));  // the cancel is told
 }
 
 TEST(CaptionScreenTest, LineIsWhiteOnBlackAroundTheCentre) {

@@ -35,9 +35,14 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
     exit 1
 }
 share="$prefix/share"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+metainfo=$(ls "$share"/metainfo/*.metainfo.xml)
 
 check "desktop entry is valid" desktop-file-validate "$share/applications/velmora.desktop"
-check "metainfo is valid" sh -c 'appstreamcli validate --no-net "$1" >/dev/null' sh "$share/metainfo/io.github.velmora.velmora.metainfo.xml"
+check "metainfo is valid" sh -c 'appstreamcli validate --no-net "$1" >/dev/null' sh "$metainfo"
+check "metainfo is named after its id" grep -q "<id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo"
+check "metainfo launches the desktop entry" grep -q '<launchable type="desktop-id">velmora.desktop</launchable>' "$metainfo"
+check "metainfo's release is the version" grep -q "<release version=\"$version\"" "$metainfo"
 check "scalable icon" test -s "$share/icons/hicolor/scalable/apps/velmora.svg"
 for size in 48 128 256; do
     check "${size} px icon" [ "$(identify -format '%wx%h' "$share/icons/hicolor/${size}x${size}/apps/velmora.png")" = "${size}x${size}" ]
@@ -50,7 +55,7 @@ done
 cd "$work"
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 for program in velmora velmora-sim velmora-check; do
-    check "$program --version" [ "$("${nodisplay[@]}" "$prefix/bin/$program" --version)" = "Velmora 1.00" ]
+    check "$program --version" [ "$("${nodisplay[@]}" "$prefix/bin/$program" --version)" = "Velmora $version" ]
 done
 check "velmora --help" sh -c '"$@" --help | grep -q -- "--demo"' sh "${nodisplay[@]}" "$prefix/bin/velmora"
 expect_status_2() {  # expect_status_2 STDERR_PATTERN ARGS...

@@ -39,6 +39,8 @@ for package in libqt6widgets6 libqt6multimedia6 libfluidsynth3 libsndfile1 timgm
     check "depends on $package" grep -q "\b$package\b" <<<"$depends"
 done
 check "section games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+check "the project's version" [ "$(dpkg-deb -f "$deb" Version)" = "$version" ]
 
 dpkg-deb -x "$deb" "$work/root"
 usr="$work/root/usr"

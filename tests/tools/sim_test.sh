@@ -55,7 +55,8 @@ check "continued run ends as the uninterrupted one" cmp -s "$work/continued.txt"
 check "continued with another set-up seed too" run "$work/continued8.txt" --seed 99 --save-dir "$work/saves" --load 2
 check "the save decides, not the set-up seed" cmp -s "$work/continued8.txt" "$work/c.txt"
 
-check "--version" [ "$("$sim" --version)" = "Velmora 1.00" ]
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")
+check "--version is the project's" [ "$("$sim" --version)" = "Velmora $version" ]
 check "--help lists the options" sh -c '"$1" --help | grep -q -- "--save-slot"' sh "$sim"
 
 # Bad input.

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "model/version.h"
 #include "ui/about_window.h"
 #include "ui/flat_button.h"
 #include "ui/fleet_info_window.h"
@@ -82,7 +83,8 @@ TEST(AboutWindow, ShowsTitleVersionAndCreditsAndCloses) {
     AboutWindow window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(window.titleLabel()->text(), QStringLiteral("Velmora"));
-    EXPECT_EQ(window.versionLabel()->text(), QString::fromUtf8("Version\u30001.00"));
+    EXPECT_EQ(window.versionLabel()->text(),
+              QString::fromUtf8("Version\u3000") + QString::fromLatin1(kVersionNumber.data()));
     EXPECT_EQ(window.creditsLabel()->text(), QStringLiteral("Velmora developers"));
     QTimer::singleShot(0, &window, [&] { window.okButton()->click(); });
     EXPECT_EQ(window.exec(), QDialog::Accepted);
