@@ -46,7 +46,7 @@ endforeach()
 # loads at run time without linking it is listed by hand.
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Velmora developers")
+set(CPACK_PACKAGE_CONTACT "Velmora developers <maintainers@users.noreply.c-seed-c48cb505.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based operational wargame of modern naval and air warfare")
 set(CPACK_PACKAGE_DESCRIPTION
     "Command six fleets, six submarine divisions and a base against a computer side on a sea map, one hour a turn. Includes one scenario and the scenario tools velmora-check and velmora-sim.")
