@@ -3,12 +3,4 @@
 
 #include "combat/damage_control.h"
 #include "combat/landings.h"
-#include "frontend/frontend.h"
-#include "model/game_state.h"
-
-namespace velmora {
-
-// Opposing fleets that meet exchange missile salvos.
-void ResolveSurfaceEncounters(GameState&, Frontend&);
-
-}  // namespace velmora
+#include "combat/surface_encounter.h"

@@ -116,10 +116,25 @@ int RecordingFrontend::PickTarget(std::string_view caption,
     }
 }
 
+namespace {
+
+constexpr int kCarrierGroup = 1;       // an empty group falls back to the first with ships
+constexpr int kAutomaticRequest = 6;   // "六艦": as many as the weapons call for
+
+void AimAtCarriers(TAirUnit& attack) {
+    attack.TargetGroup = kCarrierGroup;
+    for (std::size_t i = 0; i < 3; ++i) attack.TargetRequest[i] = kAutomaticRequest;
+}
+
+}  // namespace
+
 void RecordingFrontend::ChooseTargetShips(TAirUnit& attack, std::string_view caption) {
     Record({"ChooseTargetShips", caption, std::to_string(attack.TargetGroup)});
     std::string answer;
-    if (!NextAnswer(answer)) return;
+    if (!NextAnswer(answer)) {
+        if (aimUnanswered_ && attack.TargetGroup == 0) AimAtCarriers(attack);
+        return;
+    }
     std::istringstream in(answer);
     int group = 0;
     if (in >> group) attack.TargetGroup = group;

@@ -24,6 +24,11 @@ public:
     void Answer(std::string answer) { answers_.push_back(std::move(answer)); }
     // Drops the answers no question took.
     void ClearAnswers() { answers_.clear(); }
+    // The simulator's player: an attack window left unanswered, with no ship
+    // group chosen, aims at the first group with ships (the carriers first)
+    // and engages as many ships as the weapons call for, instead of calling
+    // the attack off.
+    void AimUnansweredAttacks(bool on) { aimUnanswered_ = on; }
 
     const std::vector<std::string>& Transcript() const { return transcript_; }
     // Lines of the transcript that start with the call name.
@@ -69,6 +74,7 @@ private:
     bool AskYesNo();
 
     std::ostream* echo_;
+    bool aimUnanswered_ = false;
     std::deque<std::string> answers_;
     std::vector<std::string> transcript_;
 };

@@ -197,4 +197,10 @@ bool TransferShip(GameState& state, int slot, int number, TFleet& source, TFleet
     return true;
 }
 
+void RefreshFlagshipWeapon(const GameState& state, TFleet& fleet) {
+    if (fleet.ShipCount <= 0) return;
+    fleet.FlagshipWeapon = state.ClassOf(fleet.Ships[0]).WeaponKey;
+    fleet.MissileSalvo.WeaponKey = fleet.FlagshipWeapon;
+}
+
 }  // namespace velmora

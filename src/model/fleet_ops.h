@@ -36,6 +36,11 @@ std::uint8_t RemoveShip(int slot, TFleet& fleet);
 
 void ClearFleets(GameState& state);
 
+// The flagship's missile key, read by the fleet's salvo: in the fleet record
+// FlagshipWeapon and the salvo's WeaponKey are the same bytes, so both take
+// it. A fleet without ships keeps what it had.
+void RefreshFlagshipWeapon(const GameState& state, TFleet& fleet);
+
 // Moves ship s of source into destination with its share of the air arm.
 // False (nothing changed) when the slot is empty or the destination is full.
 bool TransferShip(GameState& state, int slot, int number, TFleet& source, TFleet& destination);

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <optional>
 
+#include "air/air_units.h"
+#include "air/search.h"
 #include "chart/geometry.h"
 #include "model/fleet_ops.h"
 #include "model/ship_counts.h"
+#include "orders/formation_session.h"
 #include "orders/orders.h"
 
 namespace velmora {
@@ -119,7 +122,108 @@ void SearchTowards(GameState& state, Point towards) {
     }
 }
 
-void CommandFleet(GameState& state, Frontend& ui, int index) {
+// Types `count` into a box of the formation window; the window holds it at
+// its maximum and refuses what does not fit the deck.
+void Enter(FormationSession& session, RecordingFrontend& ui, FormationBox box, int count,
+           int g = 0) {
+    if (count <= 0) return;
+    ui.ClearAnswers();
+    ui.Answer(std::to_string(count));
+    session.EditCount(ui, box, g);
+    ui.ClearAnswers();
+}
+
+int DeckRoom(const FormationSession& session) {
+    int used = session.Patrol();
+    for (int g = 0; g < kStrikeGroups; ++g) {
+        if (session.InTheAir(g)) continue;
+        for (int n : session.Group(g).Counts) used += n;
+    }
+    return session.DeckCapacity() - used;
+}
+
+bool GroupIsEmpty(const FormationSession& session, int g) {
+    const auto& counts = session.Group(g).Counts;
+    return !session.InTheAir(g) && counts[0] + counts[1] + counts[2] == 0;
+}
+
+// Patrol over the fleet, search aircraft out, and one new strike group from
+// what the hangar and the deck still hold; loaded against ground when the
+// enemy in sight is a base.
+void FormAirGroups(GameState& state, RecordingFrontend& ui, int index, bool ground_target) {
+    FormationSession session(state, index);
+    if (session.DeckCapacity() <= 0) return;
+    if (session.Patrol() == 0) {
+        const int patrol = static_cast<int>(session.Hangar()[0] * kAutoPatrolShare);
+        Enter(session, ui, FormationBox::kPatrol, std::min(patrol, DeckRoom(session)));
+    }
+    if (session.Search() == 0) Enter(session, ui, FormationBox::kSearch, kAutoScouts);
+    for (int g = 0; g < kStrikeGroups; ++g) {
+        if (!GroupIsEmpty(session, g)) continue;
+        const int room = DeckRoom(session);
+        const int fighters = std::min(session.Hangar()[0], room / 3);
+        Enter(session, ui, FormationBox::kFighters, fighters, g);
+        Enter(session, ui, FormationBox::kAttackers, std::min(session.Hangar()[1], room - fighters), g);
+        if (ground_target && !GroupIsEmpty(session, g)) {
+            ui.Answer("yes");
+            session.ChangeLoad(ui, g, 1);
+            ui.ClearAnswers();
+        }
+        break;
+    }
+    session.Decide();
+}
+
+// The nearest found enemy of the kind a weapon load is for: bases for the
+// anti-ground load, fleets at sea for the anti-ship load. Fortresses are
+// left alone.
+std::optional<int> NearestTargetFor(const GameState& state, const TFleet& fleet, int load) {
+    std::optional<int> nearest;
+    double best = 0;
+    for (int i = 0; i < kFleetCount; ++i) {
+        const TFleet& enemy = state.FleetTable[static_cast<std::size_t>(i)];
+        if (!enemy.Active || enemy.Side == state.PlayerSide || enemy.DetectLevel <= 0 ||
+            FleetHasFortress(state, enemy) || FleetHasInstallation(state, enemy) != (load == 1))
+            continue;
+        const double d = MapDistance(fleet.Position, enemy.Position);
+        if (!nearest || d < best) {
+            nearest = i;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+// By day, every ready group within reach of a target for its load takes off.
+void LaunchStrikes(GameState& state, RecordingFrontend& ui, int index) {
+    if (!IsLaunchHour(state.Hour)) return;
+    const TFleet& own = state.FleetTable[static_cast<std::size_t>(index)];
+    for (int load = 0; load <= 1; ++load) {
+        const std::optional<int> target = NearestTargetFor(state, own, load);
+        if (!target) continue;
+        const double d =
+            MapDistance(own.Position, state.FleetTable[static_cast<std::size_t>(*target)].Position);
+        LaunchSession launch(state, index);
+        bool any = false;
+        for (int g = 0; g < kStrikeGroups; ++g) {
+            const TAirUnit& unit = own.AirUnits[static_cast<std::size_t>(g)];
+            if (unit.AttackKind != load || !launch.CanSelect(g) ||
+                d > StrikeRange(state, unit) + kPlayerRangeAllowance)
+                continue;
+            ui.ClearAnswers();
+            ui.Answer("yes");
+            any = launch.SelectGroup(ui, g) || any;
+        }
+        ui.ClearAnswers();
+        if (any) {
+            launch.Launch(ui, *target);
+        } else {
+            launch.Close();
+        }
+    }
+}
+
+void CommandFleet(GameState& state, RecordingFrontend& ui, int index) {
     if (!SelectFleet(state, ui, index)) return;
     const TFleet& fleet = state.FleetTable[static_cast<std::size_t>(index)];
     const Point centre{kMapWidth / 2, kMapHeight / 2};
@@ -128,6 +232,10 @@ void CommandFleet(GameState& state, Frontend& ui, int index) {
     const Point look = enemy ? state.FleetTable[static_cast<std::size_t>(*enemy)].Position
                              : marker.value_or(centre);
     SearchTowards(state, look);
+    const bool ground_target =
+        enemy && FleetHasInstallation(state, state.FleetTable[static_cast<std::size_t>(*enemy)]);
+    FormAirGroups(state, ui, index, ground_target);
+    LaunchStrikes(state, ui, index);
     if (FleetHasInstallation(state, fleet)) return;
 
     if (DurabilityShare(state, fleet) < kAutoRetireShare) {
@@ -145,7 +253,7 @@ void CommandFleet(GameState& state, Frontend& ui, int index) {
 
 }  // namespace
 
-void CommandPlayerFleets(GameState& state, Frontend& ui) {
+void CommandPlayerFleets(GameState& state, RecordingFrontend& ui) {
     const int selected = state.SelectedFleet;
     for (int i = 0; i < kFleetCount; ++i) {
         const TFleet& fleet = state.FleetTable[static_cast<std::size_t>(i)];

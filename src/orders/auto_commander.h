@@ -4,7 +4,7 @@
 // rules: it only uses what the player's side can see.
 #pragma once
 
-#include "frontend/frontend.h"
+#include "frontend/recording_frontend.h"
 #include "model/game_state.h"
 
 namespace velmora {
@@ -14,8 +14,14 @@ namespace velmora {
 inline constexpr double kAutoRetireShare = 0.5;
 // Carrier fleets keep the enemy at this share of their strike range.
 inline constexpr double kAutoStandOffShare = 0.6;
+// Share of the hangar's fighters kept over the fleet as patrol.
+inline constexpr double kAutoPatrolShare = 0.25;
+// Search aircraft sent out each turn, when the hangar has them.
+inline constexpr int kAutoScouts = 4;
 
 // Orders for every fleet of the player's side in play, before the turn end.
-void CommandPlayerFleets(GameState& state, Frontend& ui);
+// The commander answers the windows' questions (numbers, OK) through the
+// front end's answer queue, as the orders scripts do.
+void CommandPlayerFleets(GameState& state, RecordingFrontend& ui);
 
 }  // namespace velmora

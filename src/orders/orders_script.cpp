@@ -1,11 +1,15 @@
 #include "orders/orders_script.h"
 
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "chart/geometry.h"
+#include "model/scuttle.h"
+#include "orders/asw_orders.h"
+#include "orders/fleet_info.h"
 #include "orders/orders.h"
 
 namespace velmora {
@@ -75,6 +79,7 @@ OrderRefusal NeedsFleet(const ScriptContext& c) {
 
 OrderRefusal NeedsNoWindow(const ScriptContext& c) {
     if (c.Formation || c.Launch) return Refused("the strike-group window is open");
+    if (c.Reorganisation) return Refused("the reorganisation window is open");
     return std::nullopt;
 }
 
@@ -82,14 +87,30 @@ MapClickResult Click(ScriptContext& c, MouseButton button, Point at) {
     return MapClick(c.State, c.Ui, c.Overlay, button, at);
 }
 
-OrderRefusal ToggleSectorAt(ScriptContext& c, Point at) {
+// The air and the ASW search sectors are marked the same way, each with its
+// own palette button and sector set.
+struct SectorKind {
+    bool (*Enter)(GameState&, MapOverlay&);
+    std::array<std::uint8_t, 8> TFleet::*Sectors;
+};
+constexpr SectorKind kAirSectors{OrderSearchSectors, &TFleet::SearchSectors};
+constexpr SectorKind kAswSectors{OrderAswSearchSectors, &TFleet::AswSectors};
+
+OrderRefusal ToggleSectorAt(ScriptContext& c, const SectorKind& kind, Point at) {
     if (auto r = NeedsFleet(c)) return r;
-    const auto before = SelectedFleetRecord(c.State)->SearchSectors;
-    OrderSearchSectors(c.State, c.Overlay);
+    const auto before = SelectedFleetRecord(c.State)->*kind.Sectors;
+    kind.Enter(c.State, c.Overlay);
     Click(c, MouseButton::kLeft, at);
-    const bool changed = SelectedFleetRecord(c.State)->SearchSectors != before;
+    const bool changed = SelectedFleetRecord(c.State)->*kind.Sectors != before;
     Click(c, MouseButton::kRight, at);  // leaves the sector mode
     if (!changed) return Refused("the point lies in no sector within the search radius");
+    return std::nullopt;
+}
+
+std::optional<std::string> SectorNumber(const std::vector<std::string>& a) {
+    if (auto bad = Numbers(a)) return bad;
+    const int s = ParseInt(a[0]).value_or(-1);
+    if (s < 0 || s > 7) return "sector " + a[0] + " is not 0..7";
     return std::nullopt;
 }
 
@@ -112,6 +133,31 @@ OrderRefusal EditBox(ScriptContext& c, const ScriptOrder& o, FormationBox box, i
     QueueAnswers(c, {o.Args[value_arg]}, regroup);
     if (!c.Formation->EditCount(c.Ui, box, g)) return Refused("the window kept the old value");
     return std::nullopt;
+}
+
+OrderRefusal OpenReorganisation(ScriptContext& c, std::optional<ReorganisationSession> session,
+                                 std::string_view refusal) {
+    if (!session) return Refused(std::string(refusal));
+    c.Names = session->OpeningNames(c.State, c.Names);
+    c.Reorganisation = std::move(session);
+    return std::nullopt;
+}
+
+// ">" or "<" with ROW picked in the list the ship leaves.
+OrderRefusal MoveShip(ScriptContext& c, const ScriptOrder& o, bool to_right) {
+    if (!c.Reorganisation) return Refused("the reorganisation window is not open");
+    ReorganisationSession& r = *c.Reorganisation;
+    const bool moved = to_right ? (r.PickLeft(Arg(o, 0)), r.MoveRight(c.State))
+                                : (r.PickRight(Arg(o, 0)), r.MoveLeft(c.State));
+    if (!moved) return Refused("no ship on that row, or the other fleet is full (30 ships or 6 carriers)");
+    return std::nullopt;
+}
+
+// Closing the reorganisation window; with "決定" the name boxes are stored.
+void CloseReorganisation(ScriptContext& c, bool decided) {
+    if (decided) c.Reorganisation->Decide(c.State, c.Names);
+    c.Reorganisation->Close(c.State, c.Ui);
+    c.Reorganisation.reset();
 }
 
 const std::vector<OrderVerb> kVerbs{
@@ -141,17 +187,11 @@ const std::vector<OrderVerb> kVerbs{
          return std::nullopt;
      }},
     {"search", "search X Y", 2, 2, Numbers,
-     [](ScriptContext& c, const ScriptOrder& o) { return ToggleSectorAt(c, {Arg(o, 0), Arg(o, 1)}); }},
-    {"sector", "sector N", 1, 1,
-     [](const std::vector<std::string>& a) -> std::optional<std::string> {
-         if (auto bad = Numbers(a)) return bad;
-         const int s = ParseInt(a[0]).value_or(-1);
-         if (s < 0 || s > 7) return "sector " + a[0] + " is not 0..7";
-         return std::nullopt;
-     },
+     [](ScriptContext& c, const ScriptOrder& o) { return ToggleSectorAt(c, kAirSectors, {Arg(o, 0), Arg(o, 1)}); }},
+    {"sector", "sector N", 1, 1, SectorNumber,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
          if (auto r = NeedsFleet(c)) return r;
-         return ToggleSectorAt(c, SectorMiddle(c.State, Arg(o, 0)));
+         return ToggleSectorAt(c, kAirSectors, SectorMiddle(c.State, Arg(o, 0)));
      }},
     {"distance", "distance RADIUS", 1, 1, Numbers,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
@@ -215,7 +255,11 @@ const std::vector<OrderVerb> kVerbs{
              c.Launch.reset();
              return std::nullopt;
          }
-         return Refused("the strike-group window is not open");
+         if (c.Reorganisation) {
+             CloseReorganisation(c, true);
+             return std::nullopt;
+         }
+         return Refused("no window is open");
      }},
     {"launch", "launch", 0, 0, Numbers,
      [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
@@ -246,6 +290,79 @@ const std::vector<OrderVerb> kVerbs{
          if (!target) return Refused("no known enemy fleet in range there");
          c.Launch->Launch(c.Ui, *target);
          c.Launch.reset();
+         return std::nullopt;
+     }},
+    {"split", "split", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         if (auto r = NeedsFleet(c)) return r;
+         if (auto r = NeedsNoWindow(c)) return r;
+         return OpenReorganisation(c, ReorganisationSession::Split(c.State),
+                                   "no free fleet slot for a new fleet");
+     }},
+    {"join", "join [ENTRY]", 0, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (auto r = NeedsFleet(c)) return r;
+         if (auto r = NeedsNoWindow(c)) return r;
+         QueueAnswers(c, {o.Args.empty() ? "0" : o.Args[0]});
+         return OpenReorganisation(c, ReorganisationSession::Join(c.State, c.Ui),
+                                   "no fleet of ours is close enough to join, or none was picked");
+     }},
+    {"right", "right ROW", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) { return MoveShip(c, o, true); }},
+    {"left", "left ROW", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) { return MoveShip(c, o, false); }},
+    {"close", "close", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         if (c.Reorganisation) {
+             CloseReorganisation(c, false);
+         } else if (c.Launch) {
+             c.Launch->Close();
+             c.Launch.reset();
+         } else if (c.Formation) {
+             c.Formation.reset();
+         } else {
+             return Refused("no window is open");
+         }
+         return std::nullopt;
+     }},
+    {"asw-search", "asw-search X Y", 2, 2, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) {
+         return ToggleSectorAt(c, kAswSectors, {Arg(o, 0), Arg(o, 1)});
+     }},
+    {"asw-sector", "asw-sector N", 1, 1, SectorNumber,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (auto r = NeedsFleet(c)) return r;
+         return ToggleSectorAt(c, kAswSectors, SectorMiddle(c.State, Arg(o, 0)));
+     }},
+    {"asw-attack", "asw-attack X Y [ENTRY]", 2, 3, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (auto r = NeedsFleet(c)) return r;
+         OrderAswAttack(c.State);
+         QueueAnswers(c, {o.Args.size() > 2 ? o.Args[2] : "0"});
+         const MapClickResult click = Click(c, MouseButton::kLeft, {Arg(o, 0), Arg(o, 1)});
+         if (!click.TargetPoint || !ChooseAswTarget(c.State, c.Ui, *click.TargetPoint))
+             return Refused("no known enemy in anti-submarine reach there");
+         return std::nullopt;
+     }},
+    {"stance", "stance SLOT patrol|alert", 2, 2,
+     [](const std::vector<std::string>& a) -> std::optional<std::string> {
+         if (auto bad = Numbers({a[0]})) return bad;
+         if (a[1] != "patrol" && a[1] != "alert") return "stance '" + a[1] + "' is not patrol or alert";
+         return std::nullopt;
+     },
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (auto r = NeedsFleet(c)) return r;
+         const ShipStance stance = o.Args[1] == "patrol" ? ShipStance::kAntiSubmarinePatrol
+                                                          : ShipStance::kAntiAirAlert;
+         if (!SetShipStance(c.State, c.State.SelectedFleet, Arg(o, 0), stance))
+             return Refused("the selected fleet has no ship in slot " + o.Args[0]);
+         return std::nullopt;
+     }},
+    {"scuttle", "scuttle SLOT", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (auto r = NeedsFleet(c)) return r;
+         if (!ScuttleShip(c.State, c.State.SelectedFleet, Arg(o, 0)))
+             return Refused("the selected fleet has no ship in slot " + o.Args[0]);
          return std::nullopt;
      }},
     {"answer", "answer WORD", 1, 1, Anything,
@@ -347,7 +464,7 @@ std::optional<OrdersScript> ReadOrdersScript(const std::filesystem::path& path, 
 
 OrdersPlayer::OrdersPlayer(OrdersScript script, GameState& state, RecordingFrontend& ui,
                            std::filesystem::path save_dir, std::ostream& warnings)
-    : script_(std::move(script)), context_{state, ui, std::move(save_dir), {}, {}, {}, {}},
+    : script_(std::move(script)), context_{state, ui, std::move(save_dir), {}, {}, {}, {}, {}, {}},
       warnings_(warnings) {}
 
 void OrdersPlayer::Warn(int line, const std::string& text) {
@@ -361,7 +478,9 @@ void OrdersPlayer::PlayTurn() {
     for (const ScriptOrder& order : found->second) {
         const OrderVerb* verb = FindOrderVerb(order.Verb);
         if (verb == nullptr) continue;
-        if (order.Verb == "formation" || order.Verb == "launch") window_line = order.Line;
+        if (order.Verb == "formation" || order.Verb == "launch" || order.Verb == "split" ||
+            order.Verb == "join")
+            window_line = order.Line;
         const OrderRefusal refusal = verb->Run(context_, order);
         if (refusal) Warn(order.Line, order.Verb + ": " + *refusal + "; skipped");
         if (order.Verb != "answer") {
@@ -375,6 +494,11 @@ void OrdersPlayer::PlayTurn() {
         if (context_.Launch) context_.Launch->Close();
         context_.Formation.reset();
         context_.Launch.reset();
+    }
+    // Ships already moved stay moved, as when the window's close box is used.
+    if (context_.Reorganisation) {
+        Warn(window_line, "the reorganisation window was still open at the end of the turn; closed without 決定");
+        CloseReorganisation(context_, false);
     }
 }
 

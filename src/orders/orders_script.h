@@ -26,6 +26,7 @@
 #include "model/game_state.h"
 #include "orders/formation_session.h"
 #include "orders/map_composition.h"
+#include "orders/reorganisation_session.h"
 
 namespace velmora {
 
@@ -49,6 +50,9 @@ struct ScriptContext {
     MapOverlay Overlay;
     std::optional<FormationSession> Formation;
     std::optional<LaunchSession> Launch;
+    std::optional<ReorganisationSession> Reorganisation;
+    // The reorganisation window's name boxes keep their text between uses.
+    ReorganisationNames Names;
     // Answers given by "answer" lines for the next order's questions.
     std::vector<std::string> Answers;
 };

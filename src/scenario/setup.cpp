@@ -168,6 +168,7 @@ void ArmFleetsAndStockBases(GameState& state) {
     for (TFleet& fleet : state.FleetTable) {
         TShip& flagship = fleet.Ships[0];
         for (TAirUnit& unit : fleet.AirUnits) unit.WeaponKey = state.ClassOf(flagship).WeaponKey;
+        RefreshFlagshipWeapon(state, fleet);
         fleet.LandingPoints = {0, 0};
         if (!FleetHasInstallation(state, fleet)) continue;
         if (fleet.Side < fleet.LandingPoints.size()) {

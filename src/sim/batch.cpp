@@ -257,6 +257,7 @@ GameOutcome PlayBatchGame(const std::filesystem::path& scenario, std::uint64_t s
     GameOutcome game;
     game.Seed = seed;
     BatchFrontend ui;
+    ui.AimUnansweredAttacks(true);
     auto state = std::make_unique<GameState>();
     if (!SetupScenario(*state, ui, scenario, seed)) {
         game.Error = "set-up failed";

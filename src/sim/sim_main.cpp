@@ -168,6 +168,7 @@ int Run(const Options& o) {
         }
     }
     RecordingFrontend frontend(echo);
+    frontend.AimUnansweredAttacks(true);
     auto state = std::make_unique<GameState>();
     Diagnostics diag;
     bool ready = SetupScenario(*state, frontend, o.Scenario, o.Seed, &diag);

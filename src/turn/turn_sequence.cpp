@@ -51,8 +51,7 @@ void ResetFleetForTurn(const GameState& state, TFleet& fleet) {
     fleet.TypeSuppressionTail.fill(0);
     if (fleet.Active) fleet.SeenThisTurn = 0;
     fleet.TurnScratch = 0;
-    // An empty fleet keeps what it had: slot 0 holds no ship to read.
-    if (ShipsIn(fleet) > 0) fleet.FlagshipWeapon = state.ClassOf(fleet.Ships[0]).WeaponKey;
+    RefreshFlagshipWeapon(state, fleet);
 }
 
 // Y of the jitter is drawn before X, as the marker rules have it.

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "combat/battle_stage.h"
-#include "support/state_fixture.h"
+#include "combat_fixture.h"
+#include "turn/turn_sequence.h"
 
 namespace velmora {
 namespace {
@@ -22,7 +23,11 @@ class EncounterTest : public ::testing::Test {
         state = NewState(3);
         SetClass(*state, kCruiserClass, kCruiser, 100);
         state->ShipClassTable[kCruiserClass].MissileLoad = 0;
+    }
+    // As the set-up leaves every fleet: engaged with nobody.
+    void Resolve() {
         for (TFleet& f : state->FleetTable) f.EngagedFleet = kNotEngaged;
+        ResolveSurfaceEncounters(*state, ui);
     }
     std::vector<std::string> Designations() const {
         std::vector<std::string> out;
@@ -52,9 +57,8 @@ TEST_F(EncounterTest, FleetsMeetAtFiftyButNotJustBeyond) {
         PlaceFleet(*state, 0, {100, 100}, {kCruiserClass});
         PlaceFleet(*state, 13, c.enemy, {kCruiserClass});
         if (c.enemy.X == 850) state->Fleet(0).Position = {800, 100};
-        for (TFleet& f : state->FleetTable) f.EngagedFleet = kNotEngaged;
         ui.ClearTranscript();
-        ResolveSurfaceEncounters(*state, ui);
+        Resolve();
         EXPECT_EQ(ui.CallsOf("ChooseTargetShips").size(), c.meet ? 1u : 0u);
         EXPECT_EQ(state->Fleet(13).DetectLevel, c.meet ? 4 : 0);
         EXPECT_EQ(state->Fleet(0).EngagedFleet, kNotEngaged);  // cleared at the end
@@ -65,7 +69,7 @@ TEST_F(EncounterTest, TwoComputerFleetsGetTheirOwnDesignations) {
     PlaceFleet(*state, 0, {300, 300}, {kCruiserClass});
     PlaceFleet(*state, 13, {320, 300}, {kCruiserClass});
     PlaceFleet(*state, 14, {300, 330}, {kCruiserClass});
-    ResolveSurfaceEncounters(*state, ui);
+    Resolve();
     EXPECT_EQ(Designations(), (std::vector<std::string>{"ShowBattleMessage\tこの敵艦隊をイとなずけます",
                                                         "ShowBattleMessage\tこの敵艦隊をロとなずけます"}));
     EXPECT_EQ(state->Fleet(13).Designation.str(), "イ");
@@ -81,7 +85,7 @@ TEST_F(EncounterTest, WhoFoundWhomDecidesTheAttackLineAndGunsAimAtTheFirstShip) 
     TFleet& enemy = PlaceFleet(*state, 2, {300, 300}, {kCruiserClass});
     enemy.Side = kComputerSideValue;  // found first, as fleet i
     enemy.Ships[0].Name = "標的艦";
-    ResolveSurfaceEncounters(*state, ui);
+    Resolve();
     const auto lines = ui.CallsOf("ShowBattleMessage");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ShowBattleMessage\tイが第六艦隊を攻撃"),
               lines.end());
@@ -92,7 +96,7 @@ TEST_F(EncounterTest, WhoFoundWhomDecidesTheAttackLineAndGunsAimAtTheFirstShip) 
 TEST_F(EncounterTest, FleetsWithoutDurabilityMeetNobody) {
     PlaceFleet(*state, 0, {300, 300}, {kCruiserClass});
     PlaceFleet(*state, 13, {300, 300}, {kCruiserClass}).Ships[0].Durability = 0;
-    ResolveSurfaceEncounters(*state, ui);
+    Resolve();
     EXPECT_EQ(ui.Transcript(),
               (std::vector<std::string>{std::string("SetBattleCaption\t") + std::string(kSurfaceBattleCaption)}));
 }
@@ -107,6 +111,73 @@ TEST_F(EncounterTest, PrepareFleetSalvoSumsMissilesAndTakesTheFirstShipsModels) 
     EXPECT_EQ(fleet.MissileSalvo.Counts[1], 24);
     EXPECT_EQ(fleet.MissileSalvo.SalvoModel.str(), "m1");
     EXPECT_EQ(fleet.MissileSalvo.SalvoModel2.str(), "m2");
+}
+
+// The player's cruiser (16 missiles) meets a computer destroyer (8 missiles,
+// durability 10) with no defences: the whole exchange, line by line.
+TEST(EncounterTranscript, ThePlayerFiresFirstAndASunkShipCannotFireBack) {
+    auto state = NewState(5);
+    testing::SetCues(*state);
+    AircraftType& missile = testing::SetType(*state, 1, "SSM-1");
+    missile.DisplayName = "ハープーン";
+    missile.BombPower = 10;
+    missile.BombAccuracy = 100;
+    testing::SetDefendedClass(*state, 1, kCruiser, 60, 0, "高雄");
+    testing::SetDefendedClass(*state, 2, kDestroyer, 10, 0, "吹雪");
+    for (int c : {1, 2}) {
+        TShip& cls = state->ShipClassTable[static_cast<std::size_t>(c)];
+        cls.WeaponKey = "SSM-1";
+        cls.MissileLoad = c == 1 ? 16 : 8;
+    }
+    TFleet& own = PlaceFleet(*state, 0, {300, 300}, {1});
+    own.Name = "第一艦隊";
+    PlaceFleet(*state, 13, {330, 300}, {2});
+    for (TFleet& f : state->FleetTable) {
+        f.EngagedFleet = kNotEngaged;
+        RefreshFlagshipWeapon(*state, f);
+    }
+    RecordingFrontend ui;
+    ui.Answer("4 9 9 9");  // "駆逐艦", "任意"
+    ResolveSurfaceEncounters(*state, ui);
+    const std::vector<std::string> expected{
+        "SetBattleCaption\t水上戦闘",
+        "ShowBattleFleetView\t13",
+        "ShowBattleMessage\t敵艦隊と遭遇",
+        "ShowBattleMessage\tこの敵艦隊をイとなずけます",
+        "ShowBattleMessage\t第一艦隊が敵艦隊イを攻撃",
+        "ChooseTargetShips\tミサイル攻撃\t0",
+        "PlaySoundCue\tfire.wav",
+        "ShowBattleMessage\tハープーン16発fleet13に侵攻中",
+        "ShowBattleMessage\tfleet13広域防空戦開始",
+        "PlaySoundCue\tfire.wav",
+        "ShowBattleMessage\tハープーンを0発阻止しました。",
+        "PlaySoundCue\thit.wav",
+        "ShowBattleMessage\tハープーン 16発が広域防空圏を突破",
+        "ShowAircraftModel\t1",
+        "PlaySoundCue\trun.wav",
+        "ShowBattleMessage\tハープーン 16発が吹雪型駆逐艦を攻撃。",
+        "PlaySoundCue\tfire.wav",
+        "ShowShipModel\t2",
+        "ShowBattleMessage\t吹雪型駆逐艦のポイントディフェンス",
+        "PlaySoundCue\tfire.wav",
+        "ShowBattleMessage\tハープーンを0発阻止しました。",
+        "PlaySoundCue\tboom.wav",
+        "PlaySoundCue\thit.wav",
+        "ShowBattleMessage\t吹雪型駆逐艦に攻撃。ハープーン 22発命中。",
+        "PlaySoundCue\thit.wav",
+        "ShowBattleMessage\tエリアディフェンスに1のダメージ",
+        "PlaySoundCue\thit.wav",
+        "ShowBattleMessage\t射撃指揮装置に被弾1のダメージ",
+        "EndModelView",
+        "PlaySoundCue\thit.wav",
+        "ShowBattleMessage\t吹雪型駆逐艦が沈没しました。",
+        "ShowBattleMessage\t第一艦隊がミサイル攻撃を受けました",
+        "EndModelView",
+    };
+    EXPECT_EQ(ui.Transcript(), expected);
+    // Sunk before it could fire: the computer's salvo engages nothing.
+    EXPECT_EQ(state->Fleet(13).ShipCount, 0);
+    EXPECT_EQ(state->Fleet(0).Ships[0].Durability, 60);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "air/air_units.h"
 #include "chart/geometry.h"
 #include "frontend/recording_frontend.h"
 #include "support/state_fixture.h"
@@ -77,6 +78,30 @@ TEST_F(AutoCommanderTest, SearchesTheThreeSectorsFacingTheEnemy) {
     EXPECT_EQ(fleet.SearchSectors[4], 0);
     const int facing = SectorOf(fleet.Position, {500, 300}, 1e9);
     EXPECT_EQ(fleet.SearchSectors[static_cast<std::size_t>(facing)], 1);
+}
+
+TEST_F(AutoCommanderTest, CarrierFormsPatrolSearchAndAStrikeThatTakesOffByDay) {
+    TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
+    fleet.Ships[0].DeckStandby = 40;
+    fleet.Ships[0].AircraftCapacity = 60;
+    fleet.HangarCounts = {20, 20, 6, 0, 0, 0};
+    Enemy({400, 250});
+    state->Hour = 3;  // night: groups form, nothing takes off
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.CapReady, 5);
+    EXPECT_EQ(fleet.ScoutReady, kAutoScouts);
+    EXPECT_EQ(fleet.AirUnits[0].State, kAirServicing);
+    // A third of the free deck in fighters, the rest in attack aircraft as
+    // far as the hangar holds them.
+    EXPECT_EQ(fleet.AirUnits[0].Counts[0], 11);
+    EXPECT_EQ(fleet.AirUnits[0].Counts[1], 20);
+
+    state->AircraftTypeTable[1].Range = 300;
+    fleet.AirUnits[0].State = kAirReady;
+    state->Hour = 8;
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.AirUnits[0].State, kAirOutbound);
+    EXPECT_EQ(fleet.AirUnits[0].StrikeTarget, 14);
 }
 
 TEST_F(AutoCommanderTest, KeepsThePlayersSelection) {

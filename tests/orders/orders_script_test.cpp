@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"turn 1\nload 1 torpedo\n",
                     "a.orders:2: error: weapon load 'torpedo' is not ship or ground"},
         BadLineCase{"turn 2\nturn 1\n", "a.orders:2: error: turn 1 comes after turn 2"},
-        BadLineCase{"turn x\n", "a.orders:1: error: usage: turn NUMBER (1 or more)"}));
+        BadLineCase{"turn x\n", "a.orders:1: error: usage: turn NUMBER (1 or more)"},
+        BadLineCase{"turn 1\nasw-sector 8\n", "a.orders:2: error: sector 8 is not 0..7"},
+        BadLineCase{"turn 1\nstance 0 guard\n",
+                    "a.orders:2: error: stance 'guard' is not patrol or alert"}));
 
 TEST(OrdersScriptReading, GroupsOrdersByTurnAndSkipsCommentsAndBlankLines) {
     std::string error;
@@ -145,6 +148,42 @@ TEST_F(OrdersScriptPlay, AWindowLeftOpenIsClosedUnchangedAtTheTurnEnd) {
               "s.orders:3: warning: the strike-group window was still open at the end of the "
               "turn; closed without changes\n");
     EXPECT_EQ(Own().CapReady, 0);
+}
+
+TEST_F(OrdersScriptPlay, SplitsAndJoinsThroughTheReorganisationWindowsRules) {
+    SetClass(*state, 2, kDestroyer, 50);
+    AddShip(*state, Own(), 2, "dd", {});
+    AddShip(*state, Own(), 2, "dd", {});
+    const std::string warnings = Play("turn 1\nselect 0\nsplit\nright 1\nright 5\ndecide\n");
+    EXPECT_EQ(warnings,
+              "s.orders:5: warning: right: no ship on that row, or the other fleet is full (30 "
+              "ships or 6 carriers); skipped\n");
+    ASSERT_EQ(Own().ShipCount, 2);
+    int split_off = -1;
+    for (int f = 1; f < 12; ++f) {
+        if (state->FleetTable[static_cast<std::size_t>(f)].Active) split_off = f;
+    }
+    ASSERT_GE(split_off, 0) << "the new fleet is in play";
+    EXPECT_EQ(state->FleetTable[static_cast<std::size_t>(split_off)].ShipCount, 1);
+
+    // Joining back: the only partner close enough is the split-off fleet.
+    EXPECT_EQ(Play("turn 1\njoin\nleft 0\n"),
+              "s.orders:2: warning: the reorganisation window was still open at the end of the "
+              "turn; closed without 決定\n");
+    EXPECT_EQ(Own().ShipCount, 3);
+    EXPECT_EQ(state->FleetTable[static_cast<std::size_t>(split_off)].Active, 0);
+}
+
+TEST_F(OrdersScriptPlay, SetsStancesScuttlesAndMarksAswSectors) {
+    SetClass(*state, 2, kDestroyer, 50);
+    AddShip(*state, Own(), 2, "dd", {});
+    const std::string warnings =
+        Play("turn 1\nselect 0\nstance 1 patrol\nstance 4 alert\nasw-sector 3\nscuttle 1\n");
+    EXPECT_EQ(warnings,
+              "s.orders:4: warning: stance: the selected fleet has no ship in slot 4; skipped\n");
+    EXPECT_EQ(Own().AswSectors[3], 1);
+    EXPECT_EQ(Own().ShipCount, 1);
+    EXPECT_GT(state->ScuttleTally[1], 0);
 }
 
 TEST(OrderVerbTable, EveryVerbHasAUsageThatNamesIt) {

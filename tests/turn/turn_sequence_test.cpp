@@ -327,7 +327,8 @@ TEST(EndTurn, FrameOfTheTurnEnd) {
     RecordingFrontend frontend;
     EXPECT_TRUE(EndTurn(*state, frontend));
     EXPECT_EQ(frontend.Transcript(),
-              (std::vector<std::string>{"SetTurnEndEnabled\t0", "RedrawMap", "SetTurnEndEnabled\t1",
+              (std::vector<std::string>{"SetTurnEndEnabled\t0", "SetBattleCaption\t水上戦闘",
+                                        "RedrawMap", "SetTurnEndEnabled\t1",
                                         "SetCaption\tVelmora 2ターン 2時 夜間 X:0 Y:0"}));
     EXPECT_FALSE(state->TurnEndRunning);
 }
