@@ -104,6 +104,9 @@ void FormGroup(GameState& state, TFleet& fleet, TAirUnit& unit, bool first_group
         unit.Counts[0] = 0;
         return;
     }
+    // As the player's formation does: a fleet made by a split or a merge
+    // flies the types it has now, not those its slot held at the start.
+    for (std::size_t k = 0; k < 3; ++k) unit.AircraftTypes[k] = AircraftTypeByte(fleet.AirTypes[k]);
     unit.State = 1;
 }
 

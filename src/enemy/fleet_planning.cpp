@@ -187,6 +187,14 @@ void RecomputeSpeed(TFleet& fleet) {
     fleet.Speed = static_cast<std::uint8_t>(lowest & 0xFF);
 }
 
+// A fleet's aircraft types go together: the patrol fighters and the search
+// aircraft are of its fighter and search types.
+void TakeAirTypes(TFleet& into, const TFleet& from) {
+    into.AirTypes = from.AirTypes;
+    into.CapType = from.CapType;
+    into.ScoutType = from.ScoutType;
+}
+
 // A fleet made by a split sails with its parent's orders and plans its own.
 void BringSplitFleetIntoPlay(GameState& state, TFleet& parent, int k, FleetFlags& split_now) {
     split_now[static_cast<std::size_t>(k)] = true;
@@ -201,7 +209,7 @@ void BringSplitFleetIntoPlay(GameState& state, TFleet& parent, int k, FleetFlags
     split.RouteLength = parent.RouteLength;
     split.Stance = parent.Stance;
     split.Detour = parent.Detour;
-    split.AirTypes = parent.AirTypes;
+    TakeAirTypes(split, parent);
     PlanComputerFleet(state, k);
     ScatterMarkers(state, k);
     RecomputeSpeed(split);
@@ -290,7 +298,7 @@ void Merge(GameState& state, int i, int j) {
     }
     from.TargetFleet = -1;
     into.TargetFleet = -1;
-    into.AirTypes = from.AirTypes;
+    TakeAirTypes(into, from);
     into.LastSighting = from.LastSighting;
     for (TFleet* fleet : {&from, &into}) {
         if (ShipsIn(*fleet) == 0) fleet->Active = 0;

@@ -80,6 +80,32 @@ std::optional<Point> NearestHomeBase(const GameState& state, const TFleet& fleet
     return nearest;
 }
 
+// The nearest base of the computer's the player's side knows of.
+std::optional<Point> NearestEnemyBase(const GameState& state, const TFleet& fleet) {
+    std::optional<Point> nearest;
+    double best = 0;
+    for (const TFleet& base : state.FleetTable) {
+        if (!base.Active || base.Side == state.PlayerSide || base.DetectLevel <= 0 ||
+            !FleetHasInstallation(state, base))
+            continue;
+        const double d = MapDistance(fleet.Position, base.Position);
+        if (!nearest || d < best) {
+            nearest = base.Position;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+// A landing convoy: transports with supplies still aboard.
+bool CarriesLandingSupplies(const GameState& state, const TFleet& fleet) {
+    for (int i = 0; i < ShipsIn(fleet); ++i) {
+        const TShip& ship = fleet.Ships[static_cast<std::size_t>(i)];
+        if (state.ShipTypeOf(ship) == kTransport && ship.Supplies > 0) return true;
+    }
+    return false;
+}
+
 int CarrierStrikeRange(const GameState& state, const TFleet& fleet) {
     if (CountShipsByType(state, fleet).Of(kCarrier) == 0) return 0;
     int range = 0;
@@ -241,6 +267,13 @@ void CommandFleet(GameState& state, RecordingFrontend& ui, int index) {
     if (DurabilityShare(state, fleet) < kAutoRetireShare) {
         if (const auto home = NearestHomeBase(state, fleet)) SailTo(state, *home);
         return;
+    }
+    if (CarriesLandingSupplies(state, fleet)) {
+        // Landing at the base puts the supplies ashore as landing points.
+        if (const auto base = NearestEnemyBase(state, fleet)) {
+            SailTo(state, *base);
+            return;
+        }
     }
     const int strike_range = CarrierStrikeRange(state, fleet);
     if (enemy) {

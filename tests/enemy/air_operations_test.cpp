@@ -119,6 +119,16 @@ TEST_F(AirOperationsTest, AssaultStanceKeepsNoPatrolAndSendsEightyPercentOfFight
     EXPECT_EQ(Fleet().CapReady, 10);  // a quarter of the fighters
 }
 
+TEST_F(AirOperationsTest, ANewGroupFliesTheFleetsTypesEvenInASlotThatNeverHadThem) {
+    // A fleet brought into play by a split: its slots were never given types.
+    for (TAirUnit& unit : Fleet().AirUnits) unit.AircraftTypes = {0, 0, 0, 0, 0, 0};
+    FormComputerGroups(*state, kComputer);
+    ASSERT_EQ(Fleet().AirUnits[0].State, 1);
+    EXPECT_EQ(Fleet().AirUnits[0].AircraftTypes[0], 1);
+    EXPECT_EQ(Fleet().AirUnits[0].AircraftTypes[1], 2);
+    EXPECT_EQ(Fleet().AirUnits[0].AircraftTypes[2], 3);
+}
+
 TEST_F(AirOperationsTest, NoGroupFormsWithFewerThanSixFreeDeckPlaces) {
     Fleet().Ships[0].DeckStandby = 5;
     FormComputerGroups(*state, kComputer);

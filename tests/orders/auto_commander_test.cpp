@@ -104,6 +104,23 @@ TEST_F(AutoCommanderTest, CarrierFormsPatrolSearchAndAStrikeThatTakesOffByDay) {
     EXPECT_EQ(fleet.AirUnits[0].StrikeTarget, 14);
 }
 
+TEST_F(AutoCommanderTest, ConvoyWithSuppliesSailsForTheNearestKnownEnemyBase) {
+    SetClass(*state, 4, kTransport, 30);
+    TFleet& convoy = Player(3, {400, 450}, {4});
+    convoy.Ships[0].Supplies = 100;
+    TFleet& far_base = PlaceFleet(*state, 19, {400, 50}, {kBaseClass});
+    far_base.DetectLevel = 1;
+    TFleet& near_base = PlaceFleet(*state, 18, {420, 260}, {kBaseClass});
+    near_base.DetectLevel = 1;
+    Enemy({400, 350});  // nearer than the base, but not what a convoy is for
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(Goal(convoy), (Point{420, 260}));
+
+    convoy.Ships[0].Supplies = 0;  // landed: it joins the hunt like any surface group
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(Goal(convoy), (Point{400, 350}));
+}
+
 TEST_F(AutoCommanderTest, KeepsThePlayersSelection) {
     Player(1, {400, 400}, {kDestroyerClass});
     state->SelectedFleet = 12;

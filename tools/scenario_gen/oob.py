@@ -105,6 +105,8 @@ PLAYER_BASE_ISLAND = "リゼッタ島"
 COMPUTER_BASE_ISLAND = "ハルヴィク島"
 PLAYER_BASE_FLEET = 12
 COMPUTER_BASE_FLEET = 19
+OUTPOST_ISLAND = "ザイラス島"
+OUTPOST_FLEET = 18
 
 
 def sea_point(mask, dist, x, y, rng, spread=12):
@@ -272,10 +274,17 @@ def computer_variant(v, mask, dist):
     fleets.append(Fleet(17, commanders[4], "北洋輸送船団", "直行", "防御",
                         sea_point(mask, dist, *deploy["convoy"], rng), air, group))
 
-    # Fleet 18: a picket of destroyers in some variants
+    # Fleet 18: the outpost on the island in mid-channel, the landing convoys'
+    # nearest objective; the computer's convoy and battle line make for it
+    outpost_point = coastal_base_point(mask, island_by_name(OUTPOST_ISLAND), 180)
+    group = [Ship("北方防空陣地", "ザイラス前哨陣地", supplies=40 + 10 * (v % 3), resistance=85, fire_control=70)]
+    fleets.append(Fleet(OUTPOST_FLEET, commanders[5], "ザイラス前哨基地", "直行", "防御", outpost_point,
+                        [aircraft_index("NPF-31ドラヴィク"), attack, patrol], group))
+
+    # Fleet 20: a picket of destroyers in some variants
     if v % 3 == 2:
         group = ships("ヴィクセル", 2, resistance=70, fire_control=60)
-        fleets.append(Fleet(18, commanders[5], "北洋哨戒隊", "直行", "普通",
+        fleets.append(Fleet(20, commanders[7], "北洋哨戒隊", "直行", "普通",
                             sea_point(mask, dist, *deploy["picket"], rng), air, group))
 
     base_point = coastal_base_point(mask, island_by_name(COMPUTER_BASE_ISLAND), 180)

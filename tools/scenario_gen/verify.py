@@ -206,7 +206,8 @@ def check_script(fleets, is_land, plane_count, problems, positions, speeds):
                 clear = all(not is_land(x + dx, y + dy) for dx in range(-10, 11) for dy in range(-10, 11))
                 if not clear:
                     problems.append("%s: fleet %d does not start in open sea (%d, %d)" % (where, f, x, y))
-            if side == "j" and y < 250 or side == "a" and y > 250:
+            # Fleets at sea start on their own side; a base may stand forward.
+            if not base and (side == "j" and y < 250 or side == "a" and y > 250):
                 problems.append("%s: fleet %d starts on the wrong side of the strait" % (where, f))
             for w in words[9:] + [final]:
                 t = number(w)
