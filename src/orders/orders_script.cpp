@@ -1,5 +1,6 @@
 #include "orders/orders_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "chart/geometry.h"
+#include "model/fleet_ops.h"
 #include "model/scuttle.h"
 #include "orders/asw_orders.h"
 #include "orders/fleet_info.h"
@@ -160,6 +162,53 @@ void CloseReorganisation(ScriptContext& c, bool decided) {
     c.Reorganisation.reset();
 }
 
+// The map click of the launch window and the pick in the target list: the
+// entry is a line number, or the name of the line to pick.
+OrderRefusal ClickStrikeTarget(ScriptContext& c, Point at, const std::string& entry) {
+    if (!c.Launch) return Refused("the launch window is not open");
+    if (c.Launch->LastSelected() < 0) return Refused("no strike group is selected");
+    std::string pick = entry;
+    if (!ParseInt(entry)) {
+        const std::vector<StrikeTargetEntry> list = c.Launch->TargetsAt(c.Ui, {at.X - 8, at.Y - 8});
+        const auto named = std::find_if(list.begin(), list.end(),
+                                        [&](const StrikeTargetEntry& e) { return e.Name == entry; });
+        if (named == list.end()) return Refused("no known enemy fleet in range there");
+        pick = std::to_string(named - list.begin());
+    }
+    QueueAnswers(c, {pick});
+    const MapClickResult click = Click(c, MouseButton::kLeft, at);
+    if (!click.TargetPoint) return Refused("the map is not waiting for a target");
+    const std::optional<int> target = c.Launch->ChooseStrikeTarget(c.Ui, *click.TargetPoint);
+    if (!target) return Refused("no known enemy fleet in range there");
+    c.Launch->Launch(c.Ui, *target);
+    c.Launch.reset();
+    return std::nullopt;
+}
+
+// A computer fleet the player's map shows under this designation, or, for
+// "*", the nearest fleet at sea to the selected fleet (bases are always on
+// the map and are named by their designation when they are meant).
+std::optional<int> KnownEnemy(const ScriptContext& c, const std::string& name) {
+    const TFleet* own = SelectedFleetRecord(c.State);
+    std::optional<int> found;
+    double best = 0;
+    for (int i = 0; i < kFleetCount; ++i) {
+        const TFleet& f = c.State.FleetTable[static_cast<std::size_t>(i)];
+        if (!f.Active || f.Side == c.State.PlayerSide || f.DetectLevel < 1) continue;
+        if (name != "*") {
+            if (f.Designation.str() == name) return i;
+            continue;
+        }
+        if (FleetHasInstallation(c.State, f)) continue;
+        const double d = own ? MapDistance(own->Position, f.Position) : 0.0;
+        if (!found || d < best) {
+            found = i;
+            best = d;
+        }
+    }
+    return found;
+}
+
 const std::vector<OrderVerb> kVerbs{
     {"select", "select FLEET", 1, 1, Numbers,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
@@ -281,16 +330,15 @@ const std::vector<OrderVerb> kVerbs{
      }},
     {"target", "target X Y [ENTRY]", 2, 3, Numbers,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
-         if (!c.Launch) return Refused("the launch window is not open");
-         if (c.Launch->LastSelected() < 0) return Refused("no strike group is selected");
-         QueueAnswers(c, {o.Args.size() > 2 ? o.Args[2] : "0"});
-         const MapClickResult click = Click(c, MouseButton::kLeft, {Arg(o, 0), Arg(o, 1)});
-         if (!click.TargetPoint) return Refused("the map is not waiting for a target");
-         const std::optional<int> target = c.Launch->ChooseStrikeTarget(c.Ui, *click.TargetPoint);
-         if (!target) return Refused("no known enemy fleet in range there");
-         c.Launch->Launch(c.Ui, *target);
-         c.Launch.reset();
-         return std::nullopt;
+         return ClickStrikeTarget(c, {Arg(o, 0), Arg(o, 1)}, o.Args.size() > 2 ? o.Args[2] : "0");
+     }},
+    {"target-fleet", "target-fleet NAME|*", 1, 1, Anything,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         const std::optional<int> fleet = KnownEnemy(c, o.Args[0]);
+         if (!fleet) return Refused("no enemy fleet on the map is named " + o.Args[0]);
+         const TFleet& f = c.State.FleetTable[static_cast<std::size_t>(*fleet)];
+         // A click on its symbol, which sits 8 up and left of its position.
+         return ClickStrikeTarget(c, {f.Position.X + 8, f.Position.Y + 8}, f.Designation.str());
      }},
     {"split", "split", 0, 0, Numbers,
      [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {

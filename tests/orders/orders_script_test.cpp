@@ -113,6 +113,22 @@ TEST_F(OrdersScriptPlay, FormsSearchesAndLaunchesThroughTheWindowsRules) {
     EXPECT_EQ(state->MapMode, kMapModeNormal);
 }
 
+TEST_F(OrdersScriptPlay, TargetFleetClicksTheSymbolOfTheNamedOrNearestEnemy) {
+    for (const char* name : {"イ", "*"}) {
+        SCOPED_TRACE(name);
+        TAirUnit& unit = Own().AirUnits[0];
+        unit = TAirUnit{};
+        unit.Counts = {4, 6, 0, 0, 0, 0};
+        unit.AircraftTypes = {1, 2, 3, 0, 0, 0};
+        unit.State = kAirReady;
+        EXPECT_EQ(Play(std::string("turn 1\nselect 0\nlaunch\nattack 1\ntarget-fleet ") + name + "\n"), "");
+        EXPECT_EQ(unit.State, kAirOutbound);
+        EXPECT_EQ(unit.StrikeTarget, 13);
+    }
+    EXPECT_EQ(Play("turn 1\nlaunch\ntarget-fleet ロ\ndecide\n"),
+              "s.orders:3: warning: target-fleet: no enemy fleet on the map is named ロ; skipped\n");
+}
+
 TEST_F(OrdersScriptPlay, RefusedOrdersAreWarnedAndSkippedAsTheWindowWould) {
     state->Hour = 20;
     Own().Ships[0].DeckStandby = 40;

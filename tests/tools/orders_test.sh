@@ -45,6 +45,25 @@ lands_again() {  # a returning group is idle again at a later turn
 }
 check "the strike lands again" lands_again "$work/a.txt"
 
+# The battle example on its seed: a strike through the air defence to
+# damage and sinkings, surface encounters with both salvos, the landing on
+# the outpost told in the battle window until it falls, and repairs.
+battle="$source_dir/docs/examples/strait-battle.orders"
+battle_run() {  # battle_run OUTPUT
+    "$sim" "$scenario" --seed 10 --turns 24 --events --orders "$battle" >"$1" 2>"$1.err"
+}
+check "battle example runs" battle_run "$work/battle.txt"
+check "battle example runs again" battle_run "$work/battle2.txt"
+check "battle example gives the same bytes" cmp -s "$work/battle.txt" "$work/battle2.txt"
+check "battle example gives no warnings" test ! -s "$work/battle.txt.err"
+check "the strike meets the area defence" grep -q $'^ShowBattleMessage	北洋.*広域防空戦開始' "$work/battle.txt"
+check "the strike hits" grep -q $'^ShowBattleMessage	.*型空母に攻撃。.*発命中。' "$work/battle.txt"
+check "ships are sunk" grep -q $'^ShowBattleMessage	.*が沈没しました。' "$work/battle.txt"
+check "an encounter fires both salvos" grep -q $'^ShowBattleMessage\t.*がミサイル攻撃を受けました' "$work/battle.txt"
+check "ground combat is told" grep -q $'^BattleSayText	侵攻側揚陸ポイントに' "$work/battle.txt"
+check "the outpost falls" grep -q $'^BattleSayText	ザイラス前哨陣地が陥落しました。' "$work/battle.txt"
+check "damage is repaired" grep -q $'^MessageOk	.*	.*\(修理\|復旧\)' "$work/battle.txt"
+
 # Saved after the turn end that sent the strike out: it is returning then,
 # with patrol and search aircraft aloft.
 check "run with a save in the air" run "$work/saved.txt" --turns 12 --save-dir "$work/saves" --save-after 6 --save-slot 1
