@@ -92,21 +92,27 @@ std::int32_t LandingPointsOf(const TFleet& fleet, std::uint8_t side) {
     return side < fleet.LandingPoints.size() ? fleet.LandingPoints[side] : 0;
 }
 
+// Each side's landing points at the bases it holds now, against what its
+// bases held at the start. The start figure is the sum over all of a side's
+// bases, so it is taken once per side: taken per base, a side holding two
+// bases lost its whole garrison once for every base.
 void CountLandings(const GameState& state, VictoryTotals& totals) {
+    std::int64_t player = 0;
+    std::int64_t computer = 0;
     for (const TFleet& fleet : state.FleetTable) {
         if (!fleet.Active || !FleetHasInstallation(state, fleet)) continue;
         if (fleet.Side == state.PlayerSide) {
-            std::int64_t d = std::int64_t{LandingPointsOf(fleet, state.PlayerSide)} -
-                             state.InitialLandingPoints[0];
-            Add(totals.PlayerTotal, d);
-            Add(totals.LandingShownPlayer, d);
+            player += LandingPointsOf(fleet, state.PlayerSide);
         } else {
-            std::int64_t d = std::int64_t{LandingPointsOf(fleet, state.ComputerSide)} -
-                             state.InitialLandingPoints[1];
-            Add(totals.ComputerTotal, d);
-            Add(totals.LandingShownComputer, d);
+            computer += LandingPointsOf(fleet, state.ComputerSide);
         }
     }
+    const std::int64_t player_change = player - state.InitialLandingPoints[0];
+    const std::int64_t computer_change = computer - state.InitialLandingPoints[1];
+    Add(totals.PlayerTotal, player_change);
+    Add(totals.LandingShownPlayer, player_change);
+    Add(totals.ComputerTotal, computer_change);
+    Add(totals.LandingShownComputer, computer_change);
 }
 
 std::string Outcome(std::int32_t player, std::int32_t computer) {

@@ -113,7 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
                         PlaceFleet(s, 12, {1, 1}, {2}).LandingPoints = {150, 0};
                         s.InitialLandingPoints = {200, 100};
                     },
-                    -50, 200, kLoss}),
+                    -50, 200, kLoss},
+        VictoryCase{"TwoBasesHeldAsTheyWereScoreNothing",
+                    [](GameState& s) {
+                        SetClass(s, 2, kGroundBase, 100);
+                        PlaceFleet(s, 18, {1, 1}, {2}).LandingPoints = {0, 50};
+                        PlaceFleet(s, 19, {1, 1}, {2}).LandingPoints = {0, 300};
+                        s.InitialLandingPoints = {0, 350};
+                    },
+                    0, 0, kDraw},
+        VictoryCase{"OutpostTakenByLanding",
+                    [](GameState& s) {
+                        SetClass(s, 2, kGroundBase, 100);
+                        PlaceFleet(s, 12, {1, 1}, {2}).LandingPoints = {200, 0};
+                        TFleet& outpost = PlaceFleet(s, 18, {1, 1}, {2});
+                        outpost.Side = s.PlayerSide;
+                        outpost.LandingPoints = {60, 0};
+                        PlaceFleet(s, 19, {1, 1}, {2}).LandingPoints = {0, 300};
+                        s.InitialLandingPoints = {200, 350};
+                    },
+                    60, -50, kWin}),
     [](const auto& info) { return info.param.name; });
 
 TEST(EvaluateVictory, ReportShowsCountsListsAndBothHalves) {
