@@ -214,18 +214,7 @@ Point ReplayStep(Point from, int direction) {
     return CellPoint(NeighbourCell(CellOfPoint(from.X, from.Y), direction));
 }
 
-void ResetRouteSearch(GameState& state) {
-    RouteSearchGrids& grids = state.RouteSearch;
-    for (int x = 0; x < kRouteGridSize; ++x) {
-        for (int y = 0; y < kRouteGridSize; ++y) {
-            for (int slot = 0; slot < kRoutePathSlots; ++slot) grids.RoutePaths(x, y, slot) = {};
-            grids.RoutePathCount(x, y) = 0;
-            grids.RouteVisited(x, y) = -1;
-            grids.RouteBudget(x, y) = 0;
-        }
-    }
-    grids.Candidates.clear();
-}
+void ResetRouteSearch(GameState& state) { state.RouteSearch.Clear(); }
 
 void ExploreRoutes(GameState& state, int x, int y, int budget, int incoming,
                    const RoutePath& path) {

@@ -2,6 +2,7 @@
 // the game state so that a search allocates nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,15 @@ class RouteSearchGrids {
     }
 
     std::vector<RouteCell> Candidates;
+
+    // Back to the state before a search: every cell unvisited, no paths.
+    void Clear() {
+        std::fill(budget_.begin(), budget_.end(), 0);
+        std::fill(visited_.begin(), visited_.end(), -1);
+        std::fill(path_count_.begin(), path_count_.end(), 0);
+        std::fill(paths_.begin(), paths_.end(), RoutePath{});
+        Candidates.clear();
+    }
 
     // Scratch memory says nothing about the game: two states that differ
     // only here are the same game.
