@@ -1,6 +1,7 @@
 #include "orders/auto_commander.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -33,68 +34,57 @@ double DurabilityShare(const GameState& state, const TFleet& fleet) {
     return full > 0 ? static_cast<double>(now) / static_cast<double>(full) : 1.0;
 }
 
-// The nearest computer fleet the player's side has found, if any.
-std::optional<int> NearestSightedEnemy(const GameState& state, const TFleet& fleet) {
+// The index of the record of `table` nearest to `from` that `wanted` accepts.
+template <std::size_t N, typename Wanted>
+std::optional<int> Nearest(const std::array<TFleet, N>& table, Point from, Wanted wanted) {
     std::optional<int> nearest;
     double best = 0;
-    for (int i = 0; i < kFleetCount; ++i) {
-        const TFleet& enemy = state.FleetTable[static_cast<std::size_t>(i)];
-        if (!enemy.Active || enemy.Side == state.PlayerSide || enemy.DetectLevel <= 0) continue;
-        const double d = MapDistance(fleet.Position, enemy.Position);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!table[i].Active || !wanted(table[i])) continue;
+        const double d = MapDistance(from, table[i].Position);
         if (!nearest || d < best) {
-            nearest = i;
+            nearest = static_cast<int>(i);
             best = d;
         }
     }
     return nearest;
+}
+
+std::optional<Point> PositionOf(const GameState& state, std::optional<int> fleet) {
+    if (!fleet) return std::nullopt;
+    return state.FleetTable[static_cast<std::size_t>(*fleet)].Position;
+}
+
+bool IsFoundEnemy(const GameState& state, const TFleet& f) {
+    return f.Side != state.PlayerSide && f.DetectLevel > 0;
+}
+
+// The nearest computer fleet the player's side has found, if any.
+std::optional<int> NearestSightedEnemy(const GameState& state, const TFleet& fleet) {
+    return Nearest(state.FleetTable, fleet.Position,
+                   [&](const TFleet& f) { return IsFoundEnemy(state, f); });
 }
 
 // The nearest contact marker on the player's map: where an enemy may be.
+// Marker 0 is never used.
 std::optional<Point> NearestMarker(const GameState& state, const TFleet& fleet) {
-    std::optional<Point> nearest;
-    double best = 0;
-    for (int j = 1; j < kContactCount; ++j) {
-        const TFleet& marker = state.ContactTable[static_cast<std::size_t>(j)];
-        if (!marker.Active) continue;
-        const double d = MapDistance(fleet.Position, marker.Position);
-        if (!nearest || d < best) {
-            nearest = marker.Position;
-            best = d;
-        }
-    }
-    return nearest;
+    const auto j = Nearest(state.ContactTable, fleet.Position,
+                           [&](const TFleet& m) { return &m != &state.ContactTable[0]; });
+    if (!j) return std::nullopt;
+    return state.ContactTable[static_cast<std::size_t>(*j)].Position;
 }
 
 std::optional<Point> NearestHomeBase(const GameState& state, const TFleet& fleet) {
-    std::optional<Point> nearest;
-    double best = 0;
-    for (const TFleet& base : state.FleetTable) {
-        if (!base.Active || base.Side != state.PlayerSide || !FleetHasInstallation(state, base))
-            continue;
-        const double d = MapDistance(fleet.Position, base.Position);
-        if (!nearest || d < best) {
-            nearest = base.Position;
-            best = d;
-        }
-    }
-    return nearest;
+    return PositionOf(state, Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
+                          return f.Side == state.PlayerSide && FleetHasInstallation(state, f);
+                      }));
 }
 
-// The nearest base of the computer's the player's side knows of.
+// The nearest base of the computer's that the player's side knows of.
 std::optional<Point> NearestEnemyBase(const GameState& state, const TFleet& fleet) {
-    std::optional<Point> nearest;
-    double best = 0;
-    for (const TFleet& base : state.FleetTable) {
-        if (!base.Active || base.Side == state.PlayerSide || base.DetectLevel <= 0 ||
-            !FleetHasInstallation(state, base))
-            continue;
-        const double d = MapDistance(fleet.Position, base.Position);
-        if (!nearest || d < best) {
-            nearest = base.Position;
-            best = d;
-        }
-    }
-    return nearest;
+    return PositionOf(state, Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
+                          return IsFoundEnemy(state, f) && FleetHasInstallation(state, f);
+                      }));
 }
 
 // A landing convoy: transports with supplies still aboard.
@@ -204,20 +194,10 @@ void FormAirGroups(GameState& state, RecordingFrontend& ui, int index, bool grou
 // anti-ground load, fleets at sea for the anti-ship load. Fortresses are
 // left alone.
 std::optional<int> NearestTargetFor(const GameState& state, const TFleet& fleet, int load) {
-    std::optional<int> nearest;
-    double best = 0;
-    for (int i = 0; i < kFleetCount; ++i) {
-        const TFleet& enemy = state.FleetTable[static_cast<std::size_t>(i)];
-        if (!enemy.Active || enemy.Side == state.PlayerSide || enemy.DetectLevel <= 0 ||
-            FleetHasFortress(state, enemy) || FleetHasInstallation(state, enemy) != (load == 1))
-            continue;
-        const double d = MapDistance(fleet.Position, enemy.Position);
-        if (!nearest || d < best) {
-            nearest = i;
-            best = d;
-        }
-    }
-    return nearest;
+    return Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
+        return IsFoundEnemy(state, f) && !FleetHasFortress(state, f) &&
+               FleetHasInstallation(state, f) == (load == 1);
+    });
 }
 
 // By day, every ready group within reach of a target for its load takes off.
