@@ -29,9 +29,4 @@ void ApplySystemDamage(GameState& state, Frontend& frontend, TShip& ship, int se
 void ResolveLosses(GameState& state, Frontend& frontend, TFleet& fleet,
                    const ShipTypeCounts& before);
 
-// "通常", "中破" or "大破" for a ship against its class durability.
-std::string_view DamageWord(const TShip& ship_class, const TShip& ship);
-// "損害なし", "一部破壊" or "完全破壊" for a defence value against its class value.
-std::string_view EquipmentWord(std::int32_t class_value, std::int32_t current);
-
 }  // namespace velmora

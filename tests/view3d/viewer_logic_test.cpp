@@ -73,24 +73,6 @@ TEST(ModelView, OneTurnInNineSecondsInSteps) {
     EXPECT_NEAR(ModelTurnRadians(8999), 0, 1e-6f);  // rounds to step 4096 = step 0
 }
 
-TEST(DataStrips, DamageAndEquipmentWords) {
-    TShip cls, ship;
-    cls.Durability = 30;
-    struct Case {
-        int durability;
-        const char* word;
-    };
-    for (const Case& c : {Case{21, "通常"}, Case{20, "中破"}, Case{11, "中破"}, Case{10, "大破"},
-                          Case{0, "大破"}}) {
-        ship.Durability = c.durability;
-        EXPECT_EQ(DamageWord(ship, cls), c.word) << c.durability;
-    }
-    EXPECT_EQ(EquipmentWord(5, 5), "損害なし");
-    EXPECT_EQ(EquipmentWord(5, 2), "一部破壊");
-    EXPECT_EQ(EquipmentWord(5, 0), "完全破壊");
-    EXPECT_EQ(EquipmentWord(5, -1), "");
-}
-
 TEST(FleetTreeNodes, PositionsResolveFleetsAndShips) {
     auto state = NewState();
     SetClass(*state, 1, 4, 10);

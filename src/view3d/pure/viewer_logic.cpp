@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/damage_words.h"
 #include "model/fleet_ops.h"
 #include "model/labels.h"
 #include "model/rounding.h"
@@ -89,21 +90,6 @@ float ModelTurnRadians(long long milliseconds) {
     return static_cast<float>(step * 2 * kPi / 4096);
 }
 
-std::string DamageWord(const TShip& ship, const TShip& shipClass) {
-    const int full = shipClass.Durability;
-    const int now = ship.Durability;
-    if (full / 3 * 2 < now) return "通常";
-    if (full / 3 < now) return "中破";
-    return "大破";
-}
-
-std::string EquipmentWord(int classValue, int value) {
-    if (value == classValue) return "損害なし";
-    if (value > 0) return "一部破壊";
-    if (value == 0) return "完全破壊";
-    return {};
-}
-
 std::string ShipModelFile(const GameState& state, int classIndex) {
     if (classIndex < 0 || classIndex >= kTableSize) return {};
     return state.ShipClassTable[static_cast<std::size_t>(classIndex)].ModelFile.str();
@@ -151,7 +137,7 @@ FleetTree DetailFleetTree(const GameState& state, int fleet) {
     for (int s = 0; s < ShipCountOf(*f); ++s) {
         const TShip& ship = f->Ships[static_cast<std::size_t>(s)];
         const TShip* c = ClassOf(state, ship);
-        ships.push_back(c ? c->Name.str() + " " + DamageWord(ship, *c) : std::string());
+        ships.push_back(c ? c->Name.str() + " " + std::string(DamageWord(*c, ship)) : std::string());
     }
     int position = 0;
     AddFleet(tree, position, fleet, f->Designation.str(), std::move(ships));
@@ -227,10 +213,10 @@ std::vector<StripLine> ShipStripLines(const GameState& state, int fleet, int slo
     return {
         {"艦名", "不明"},
         {"艦型", ClassWord(c)},
-        {"耐久力", DamageWord(s, c)},
+        {"耐久力", std::string(DamageWord(c, s))},
         {"搭載機数", Num(s.AircraftCapacity)},
-        {"エリアディフェンス", EquipmentWord(c.AreaDefence, s.AreaDefence)},
-        {"ポイントディフェンス", EquipmentWord(c.PointDefence, s.PointDefence)},
+        {"エリアディフェンス", std::string(EquipmentWord(c.AreaDefence, s.AreaDefence))},
+        {"ポイントディフェンス", std::string(EquipmentWord(c.PointDefence, s.PointDefence))},
         {"速力", Num(s.Speed)},
         {"索敵機", Num(s.ReconAircraft)},
         {"物資", Num(s.Supplies)},

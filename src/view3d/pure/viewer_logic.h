@@ -33,11 +33,6 @@ std::vector<RingPlacement> FleetRingPlacements(const GameState& state, const TFl
 // The turn of a single model: one revolution in 9 seconds, in 4096 steps.
 float ModelTurnRadians(long long milliseconds);
 
-// "通常", "中破" or "大破" from the ship's durability against its class's.
-std::string DamageWord(const TShip& ship, const TShip& shipClass);
-// "損害なし", "一部破壊", "完全破壊"; empty for a negative value.
-std::string EquipmentWord(int classValue, int value);
-
 // The model file of a ship's class or of an aircraft type; empty when the
 // index is outside the table.
 std::string ShipModelFile(const GameState& state, int classIndex);
