@@ -427,9 +427,20 @@ void CheckTexture(CheckRun& run, const fs::path& model, int line, const std::str
                  "テクスチャ" + Quoted(name) + "は bmp・jpg・png のどれでもないため貼られません");
         return;
     }
+    // Read and decoded as the game does: what passes here is drawn there.
     FileProblem problem;
-    if (!LocateScenarioFile(run.Root(), model.parent_path(), name, FileKind::kPicture, &problem)) {
+    std::optional<std::string> bytes;
+    if (auto found =
+            LocateScenarioFile(run.Root(), model.parent_path(), name, FileKind::kPicture, &problem)) {
+        bytes = ReadLimitedFile(*found, FileKind::kPicture, &problem);
+    }
+    if (!bytes) {
         run.Warn(model, line, "テクスチャ" + Quoted(name) + ": " + problem.reason);
+        return;
+    }
+    std::string why;
+    if (!view3d::DecodeTexture(name, *bytes, &why)) {
+        run.Warn(model, line, "テクスチャ" + Quoted(name) + "は貼られません: " + why);
     }
 }
 

@@ -230,6 +230,13 @@ INSTANTIATE_TEST_SUITE_P(
                        c.Edit("3Dimage/a4.mqo", "amb(0.6)", "amb(0.6) tex(\"skin.png\")");
                    },
                    "3Dimage/a4.mqo:5: warning: テクスチャ「skin.png」: ファイルがありません"},
+        BrokenCopy{"ModelTextureTruncated",
+                   [](const FixtureCopy& c) {
+                       c.Edit("3Dimage/a4.mqo", "amb(0.6)", "amb(0.6) tex(\"skin.bmp\")");
+                       c.WriteBytes("3Dimage/skin.bmp", Bitmap(64, 64, 200).substr(0, 300));
+                   },
+                   "3Dimage/a4.mqo:5: warning: テクスチャ「skin.bmp」は貼られません: BMP "
+                   "の画素データが途中で切れています"},
         // Media.
         BrokenCopy{"MissingCue", [](const FixtureCopy& c) { c.Remove("Wave/hit.wav"); },
                    "Fixture/fixture.snr:13: error: Wave/hit.wav: ファイルがありません"},
