@@ -54,8 +54,8 @@ constexpr std::array<OrderCommand, kPaletteOrderCount> kOrderCommands{{
     {PaletteOrder::kSplit, "分離", "X", "艦隊から艦艇を分けて別の艦隊にします"},
     {PaletteOrder::kJoin, "合流", "J", "近くの艦隊と合流します"},
     {PaletteOrder::kWeather, "天候", "W", "嵐と風向きを地図に示します"},
-    {PaletteOrder::kAswSearch, "対潜索敵", "", "対潜哨戒の区域を指定します"},
-    {PaletteOrder::kAswAttack, "対潜攻撃", "", "潜水艦を攻撃します"},
+    {PaletteOrder::kAswSearch, "対潜索敵", "U", "対潜哨戒の区域を指定します"},
+    {PaletteOrder::kAswAttack, "対潜攻撃", "Shift+U", "潜水艦を攻撃します"},
     {PaletteOrder::kEndTurn, "ターン終了", "Return", "命令を終えて 1 時間進めます"},
 }};
 
@@ -86,6 +86,8 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     connect(this, &MainWindow::targetPointClicked, formation_, &ui::FormationWindow::targetClicked);
     log_ = new ui::MessageLogWindow(this);
     help_ = new KeyHelpWindow(this);
+    paletteFollower_ = std::make_unique<ui::WindowFollower>(palette_, this);
+    logFollower_ = std::make_unique<ui::WindowFollower>(log_, this);
 
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
@@ -94,6 +96,10 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     buildMenus();
     buildPopup();
     connectPalette();
+    // Keys act while one of the game's own windows is active, never while
+    // another window (or a dialog with its own input) has the keyboard.
+    for (QWidget* gameWindow : std::initializer_list<QWidget*>{this, palette_, log_, help_, fleetInfo_})
+        shareKeysWith(gameWindow);
     connect(map_, &MapView::pressed, this, &MainWindow::mapPressed);
     connect(map_, &MapView::moved, this, [this](Point at) {
         if (frontend_ != nullptr) MouseMoved(state_, *frontend_, at);
@@ -108,7 +114,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildMenus() {
     auto keyed = [this](QAction* action, const QKeySequence& key) {
         action->setShortcut(key);
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
         commands_.append(action);
         return action;
     };
@@ -168,7 +174,7 @@ void MainWindow::buildOrderMenu() {
         QList<QKeySequence> keys{QKeySequence(QString::fromUtf8(command.key))};
         if (order == PaletteOrder::kEndTurn) keys.append(QKeySequence(Qt::Key_Enter));
         action->setShortcuts(keys);
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
         orderActions_[static_cast<std::size_t>(order)] = action;
         commands_.append(action);
     }
@@ -176,12 +182,12 @@ void MainWindow::buildOrderMenu() {
     QAction* drop = orders->addAction(QStringLiteral("最新の航路点を取消"), this,
                                       &MainWindow::removeNewestWaypoint);
     drop->setShortcut(QKeySequence(Qt::Key_Backspace));
-    drop->setShortcutContext(Qt::ApplicationShortcut);
+    drop->setShortcutContext(Qt::WindowShortcut);
     commands_.append(drop);
     QAction* normal = orders->addAction(QStringLiteral("通常モードに戻る／字幕と会話を飛ばす"),
                                         this, &MainWindow::escapePressed);
     normal->setShortcut(QKeySequence(Qt::Key_Escape));
-    normal->setShortcutContext(Qt::ApplicationShortcut);
+    normal->setShortcutContext(Qt::WindowShortcut);
     commands_.append(normal);
     for (ui::FlatButton* button : palette_->findChildren<ui::FlatButton*>())
         button->installEventFilter(this);
@@ -190,12 +196,6 @@ void MainWindow::buildOrderMenu() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     emit closing();
     QMainWindow::closeEvent(event);
-}
-
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    // The palette keeps its place beside the map.
-    if (palette_->isVisible()) placePalette();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -383,7 +383,13 @@ void MainWindow::messageLogged() {
 }
 
 void MainWindow::showMessageLog() {
+    const bool shown = log_->isVisible();
     log_->showLog(state_.MessageLog);
+    if (!shown) logFollower_->placeAt(log_->frameGeometry().topLeft() - frameGeometry().topLeft());
+}
+
+void MainWindow::shareKeysWith(QWidget* gameWindow) {
+    gameWindow->addActions(commands_);
 }
 
 void MainWindow::showKeyHelp() {
@@ -396,6 +402,10 @@ void MainWindow::showStatusMessage(const QString& text) {
 
 void MainWindow::updateStatus() {
     status_->setText(QString::fromStdString(StatusLineText(state_)));
+    // The 3D view stands where the map was: say how to get back.
+    if (viewer_->isVisible())
+        status_->setText(QStringLiteral(
+            "3D表示: 艦をダブルクリックで詳細、右クリック →「キャンセル」で地図に戻る"));
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (state_.MapMode) {
         case kMapModeMove:
@@ -432,21 +442,23 @@ QString MainWindow::orderTip(PaletteOrder order) const {
     return tip;
 }
 
-void MainWindow::placePalette() {
+QPoint MainWindow::paletteHome() const {
     // Beside the main window where the screen has room, else over the east
-    // of the map as before; always on screen.
+    // of the map as before.
     const QRect main = frameGeometry();
     const QSize own = palette_->frameGeometry().size();
     const QScreen* screen = this->screen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
-    QPoint at(main.right() + 1, main.top());
-    if (area.isValid() && at.x() + own.width() - 1 > area.right())
-        at = QPoint(main.right() + 1 - own.width(), main.top() + 130);
-    ui::placeOnScreen(palette_, at);
+    if (area.isValid() && main.right() + own.width() > area.right())
+        return {main.width() - own.width(), 130};
+    return {main.width(), 0};
 }
 
 void MainWindow::showPaletteBeside() {
-    placePalette();
+    // The first time beside the map; afterwards where the player left it,
+    // counted from the main window.
+    paletteFollower_->placeAt(paletteFollower_->placed() ? paletteFollower_->offset()
+                                                         : paletteHome());
     palette_->show();
     palette_->raise();
 }

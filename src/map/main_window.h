@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "frontend/frontend.h"
 #include "map/orders_palette.h"
@@ -25,6 +26,7 @@ class FleetInfoWindow;
 class ReorganisationWindow;
 class FormationWindow;
 class MessageLogWindow;
+class WindowFollower;
 }  // namespace velmora::ui
 
 namespace velmora::view3d {
@@ -62,6 +64,9 @@ class MainWindow : public QMainWindow {
     void loadSlot(int slot);
     // The palette's "ターン終了" and the popup's: never while one runs.
     void endTurn();
+
+    // The keys of every command also act while gameWindow is active.
+    void shareKeysWith(QWidget* gameWindow);
 
     // Esc: ends a caption sequence or conversation, else back to normal mode.
     void escapePressed();
@@ -107,7 +112,6 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -121,7 +125,7 @@ class MainWindow : public QMainWindow {
     void showMessageLog();
     void showKeyHelp();
     void updateStatus();
-    void placePalette();
+    QPoint paletteHome() const;
     void showPaletteBeside();
     QString disabledReason(PaletteOrder order) const;
     // A second click of a double click on "ターン終了" (or a key pressed again
@@ -160,6 +164,8 @@ class MainWindow : public QMainWindow {
     QList<QAction*> commands_;  // every command with a key, for the help window
     ui::MessageLogWindow* log_ = nullptr;
     KeyHelpWindow* help_ = nullptr;
+    std::unique_ptr<ui::WindowFollower> paletteFollower_;
+    std::unique_ptr<ui::WindowFollower> logFollower_;
     std::function<void(const std::string&)> scenarioFolderHandler_;
     std::function<bool()> skipHandler_;
     std::filesystem::path saveDirectory_;

@@ -65,6 +65,7 @@ QtFrontend::QtFrontend(GameState& state, map::MainWindow& mainWindow, media::Med
         if (auto fleet = FleetShownInSearchInfo(state_, shown)) viewer->showFleetDetailView(*fleet);
     });
     main_.setSkipHandler([this] { return skipPresentation(); });
+    main_.shareKeysWith(conversation_);
     // A click while a speech types shows its page at once.
     conversation_->setSkipRequested([this] { skipPresentation(); });
 }
@@ -142,6 +143,8 @@ void QtFrontend::BattleWindowClose() {
 }
 
 void QtFrontend::SetBattleCaption(std::string_view caption) {
+    // The log says which battle the lines that follow belong to.
+    log({}, caption);
     battle_->setCaption(qs(caption));
 }
 

@@ -13,9 +13,12 @@ const QPoint kDesignedPosition{160, 530};
 
 }  // namespace
 
+ConversationWindow::~ConversationWindow() = default;
+
 ConversationWindow::ConversationWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       box_(new SerifBox(this)) {
+    if (parent != nullptr) follower_ = std::make_unique<WindowFollower>(this, parent->window());
     setWindowTitle(QStringLiteral("会話"));
     setFixedSize(clientSizeFor(797, 185));
     QPalette shade = palette();
@@ -43,10 +46,13 @@ ConversationWindow::ConversationWindow(QWidget* parent)
 }
 
 void ConversationWindow::open() {
-    // The designed place, counted from the main window so it follows it.
-    QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    const QPoint origin = main != nullptr ? main->frameGeometry().topLeft() : QPoint();
-    placeOnScreen(this, origin + kDesignedPosition);
+    // The designed place, counted from the main window; it follows the
+    // main window while the conversation goes on.
+    if (follower_) {
+        follower_->placeAt(kDesignedPosition);
+    } else {
+        placeOnScreen(this, kDesignedPosition);
+    }
     show();
     raise();
     // Typing paints straight away: the window must be on screen before the

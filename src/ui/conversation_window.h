@@ -3,16 +3,19 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace velmora::ui {
 
 class SerifBox;
+class WindowFollower;
 
 class ConversationWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit ConversationWindow(QWidget* parent = nullptr);
+    ~ConversationWindow() override;
 
     // Shows the window with an empty box; it stays open for all lines of
     // one conversation.
@@ -32,6 +35,7 @@ protected:
 
 private:
     SerifBox* box_;
+    std::unique_ptr<WindowFollower> follower_;
     std::function<void()> skipRequested_;
 };
 

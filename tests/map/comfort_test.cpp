@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyleHints>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "chart/geometry.h"
@@ -28,6 +30,7 @@
 #include "ui/conversation_window.h"
 #include "ui/flat_button.h"
 #include "ui/serif_box.h"
+#include "ui/window_placement.h"
 
 namespace velmora::map {
 namespace {
@@ -207,6 +210,54 @@ TEST_F(ComfortTest, DisabledButtonsSayWhyInTheirTooltips) {
     EXPECT_THAT(window.orderTip(PaletteOrder::kEndTurn).toStdString(),
                 HasSubstr("使えません: ターン終了の処理中です"));
     state->TurnEndRunning = false;
+}
+
+// Keys give orders while a game window is active (the main window, the
+// palette); another window of the program keeps its keys to itself.
+TEST_F(ComfortTest, KeysActOnlyWhileAGameWindowIsActive) {
+    StartGame();
+    window.show();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTest::keyClick(&other, Qt::Key_M);
+    QTest::keyClick(&other, Qt::Key_Return);
+    EXPECT_EQ(state->MapMode, kMapModeNormal);
+    EXPECT_EQ(state->Turn, 1);
+
+    QApplication::setActiveWindow(window.palette());
+    QTest::keyClick(window.palette(), Qt::Key_M);
+    EXPECT_EQ(state->MapMode, kMapModeMove);
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(window.mapView(), Qt::Key_Escape);
+    EXPECT_EQ(state->MapMode, kMapModeNormal);
+    QTest::keyClick(window.mapView(), Qt::Key_Return);
+    EXPECT_EQ(state->Turn, 2);
+}
+
+// The palette keeps its place relative to the main window: it follows the
+// main window, keeps a place the player gave it, and stays on screen.
+TEST_F(ComfortTest, ThePaletteFollowsTheMainWindowAndStaysOnScreen) {
+    window.move(0, 0);
+    window.show();
+    StartGame();
+    OrdersPalette* palette = window.palette();
+    ASSERT_TRUE(palette->isVisible());
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(palette->frameGeometry()));
+
+    palette->move(window.frameGeometry().topLeft() + QPoint(30, 40));  // the player's place
+    window.move(20, 10);
+    EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(50, 50));
+    window.move(0, 0);
+    EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(30, 40));
+
+    // Far to the right the palette would leave the screen: it is held on it,
+    // and comes back to its place when the main window does.
+    window.move(area.right() - 40, 0);
+    EXPECT_LE(palette->frameGeometry().right(), area.right());
+    window.move(0, 0);
+    EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(30, 40));
 }
 
 // The desktop front end over a game: Esc and a right click end captions and
