@@ -19,6 +19,7 @@
 #include "model/version.h"
 #include "scenario/bundled_scenarios.h"
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
     velmora::ui::InstallJapaneseFonts();
+    velmora::ui::InstallJapaneseTranslations(app);
 
     auto state = std::make_unique<velmora::GameState>();
     velmora::map::MainWindow window(*state);

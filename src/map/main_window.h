@@ -3,10 +3,13 @@
 // only draws what the orders leave.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "frontend/frontend.h"
 #include "map/orders_palette.h"
@@ -14,6 +17,7 @@
 #include "orders/orders.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace velmora::ui {
@@ -21,6 +25,8 @@ class AboutWindow;
 class FleetInfoWindow;
 class ReorganisationWindow;
 class FormationWindow;
+class MessageLogWindow;
+class WindowFollower;
 }  // namespace velmora::ui
 
 namespace velmora::view3d {
@@ -29,6 +35,7 @@ class UnitViewer;
 
 namespace velmora::map {
 
+class KeyHelpWindow;
 class MapView;
 
 class MainWindow : public QMainWindow {
@@ -45,6 +52,9 @@ class MainWindow : public QMainWindow {
     // Called with the scenario folder before a new game is set up.
     void setScenarioFolderHandler(std::function<void(const std::string&)> handler);
     void setSaveDirectory(std::filesystem::path dir) { saveDirectory_ = std::move(dir); }
+    // Esc and a right click first ask this to end a caption sequence or a
+    // conversation being shown; it answers whether it ended one.
+    void setSkipHandler(std::function<bool()> handler) { skipHandler_ = std::move(handler); }
 
     // "新規": the open dialog, then the set-up.
     void newGame();
@@ -55,10 +65,34 @@ class MainWindow : public QMainWindow {
     // The palette's "ターン終了" and the popup's: never while one runs.
     void endTurn();
 
+    // The keys of every command also act while gameWindow is active.
+    void shareKeysWith(QWidget* gameWindow);
+
+    // Esc: ends a caption sequence or conversation, else back to normal mode.
+    void escapePressed();
+    // Backspace: drops the selected fleet's newest waypoint.
+    void removeNewestWaypoint();
+
     // What the front end calls.
     void redrawMap();
     void refreshPalette();
     void setTurnEndEnabled(bool enabled);
+    // A line went into the message log.
+    void messageLogged();
+    // A passing note in the status line (a save, a refused click).
+    void showStatusMessage(const QString& text);
+
+    // The tooltip of a palette button: what it does, its key, and why it
+    // cannot be used now when it cannot.
+    QString orderTip(PaletteOrder order) const;
+    QAction* orderAction(PaletteOrder order) const {
+        return orderActions_[static_cast<std::size_t>(order)];
+    }
+    QLabel* statusLine() const { return status_; }
+    QMenu* saveMenu() const { return saveMenu_; }
+    QMenu* loadMenu() const { return loadMenu_; }
+    ui::MessageLogWindow* messageLogWindow() const { return log_; }
+    KeyHelpWindow* keyHelpWindow() const { return help_; }
 
     MapView* mapView() const { return map_; }
     OrdersPalette* palette() const { return palette_; }
@@ -78,12 +112,25 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool setUp(const std::filesystem::path& snr, std::uint64_t seed);
     void buildMenus();
+    void buildOrderMenu();
     void buildPopup();
     void connectPalette();
+    void relabelSlots();
+    void autoSave();
+    void showMessageLog();
+    void showKeyHelp();
+    void updateStatus();
+    QPoint paletteHome() const;
+    void showPaletteBeside();
+    QString disabledReason(PaletteOrder order) const;
+    // A second click of a double click on "ターン終了" (or a key pressed again
+    // as quickly) arrives just after the button came back: it is ignored.
+    bool tooSoonAfterTurnEnd() const;
     void mapPressed(MouseButton button, Point at, QPoint globalPos);
     void paletteOrder(PaletteOrder order);
     void showPalette();
@@ -108,8 +155,21 @@ class MainWindow : public QMainWindow {
     QAction* paletteItem_ = nullptr;
     QAction* fleetItem_ = nullptr;
     QAction* aboutItem_ = nullptr;
+    QLabel* status_ = nullptr;
+    QMenu* saveMenu_ = nullptr;
+    QMenu* loadMenu_ = nullptr;
+    std::array<QAction*, 6> saveItems_{};  // index = slot; 0 (the autosave) unused
+    std::array<QAction*, 6> loadItems_{};
+    std::array<QAction*, kPaletteOrderCount> orderActions_{};
+    QList<QAction*> commands_;  // every command with a key, for the help window
+    ui::MessageLogWindow* log_ = nullptr;
+    KeyHelpWindow* help_ = nullptr;
+    std::unique_ptr<ui::WindowFollower> paletteFollower_;
+    std::unique_ptr<ui::WindowFollower> logFollower_;
     std::function<void(const std::string&)> scenarioFolderHandler_;
+    std::function<bool()> skipHandler_;
     std::filesystem::path saveDirectory_;
+    QElapsedTimer turnEndEnabledAt_;
     bool settingUp_ = false;
 };
 

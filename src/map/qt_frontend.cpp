@@ -9,6 +9,7 @@
 #include "map/main_window.h"
 #include "map/map_view.h"
 #include "media/media_player.h"
+#include "orders/message_log.h"
 #include "ui/battle_message_window.h"
 #include "ui/battle_window.h"
 #include "ui/conversation_window.h"
@@ -26,10 +27,6 @@ namespace {
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-}  // namespace
-
-namespace {
 
 // The fleet the search information window shows: the same record, or else
 // the fleet in play with its designation (the window may have been open
@@ -67,6 +64,10 @@ QtFrontend::QtFrontend(GameState& state, map::MainWindow& mainWindow, media::Med
     searchInfo_->setDetailHandler([this, viewer](const TFleet& shown) {
         if (auto fleet = FleetShownInSearchInfo(state_, shown)) viewer->showFleetDetailView(*fleet);
     });
+    main_.setSkipHandler([this] { return skipPresentation(); });
+    main_.shareKeysWith(conversation_);
+    // A click while a speech types shows its page at once.
+    conversation_->setSkipRequested([this] { skipPresentation(); });
 }
 
 // The windows are children of the main window, which deletes them.
@@ -76,13 +77,34 @@ void QtFrontend::shutDown() {
     shuttingDown_ = true;
 }
 
+void QtFrontend::log(std::string_view caption, std::string_view text) {
+    AddToMessageLog(state_, caption, text);
+    main_.messageLogged();
+}
+
+bool QtFrontend::skipPresentation() {
+    if (conversationShown_ && !skipConversation_) {
+        skipConversation_ = true;
+        conversation_->serifBox()->Stop();
+        return true;
+    }
+    if (captionsShown_ && !skipCaptions_) {
+        skipCaptions_ = true;
+        if (captionWait_ != nullptr) captionWait_->quit();
+        return true;
+    }
+    return false;
+}
+
 void QtFrontend::MessageOk(std::string_view caption, std::string_view text) {
+    log(caption, text);
     if (shuttingDown_) return;
     message_->showOk(qs(caption), qs(text));
 }
 
 bool QtFrontend::MessageAsk(std::string_view caption, std::string_view text, std::string_view left,
                             std::string_view right) {
+    log(caption, text);
     if (shuttingDown_) return false;
     return message_->ask(qs(caption), qs(text), qs(left), qs(right));
 }
@@ -102,6 +124,7 @@ bool QtFrontend::AskNumber(std::string_view caption, std::string_view prompt, st
 }
 
 void QtFrontend::ShowBattleMessage(std::string_view text) {
+    log({}, text);
     if (shuttingDown_) return;
     battleMessage_->show(qs(text));
 }
@@ -111,6 +134,7 @@ void QtFrontend::BattleWindowShow() {
 }
 
 void QtFrontend::BattleSayText(std::string_view text) {
+    log({}, text);
     if (!shuttingDown_) battle_->say(qs(text));
 }
 
@@ -119,6 +143,8 @@ void QtFrontend::BattleWindowClose() {
 }
 
 void QtFrontend::SetBattleCaption(std::string_view caption) {
+    // The log says which battle the lines that follow belong to.
+    log({}, caption);
     battle_->setCaption(qs(caption));
 }
 
@@ -150,30 +176,44 @@ void QtFrontend::PlayMovie(std::string_view file, std::string_view text) {
 }
 
 void QtFrontend::waitCaptionInterval() {
-    if (shuttingDown_) return;
+    if (shuttingDown_ || skipCaptions_) return;
     QEventLoop loop;
     QTimer::singleShot(captionIntervalMs_, &loop, &QEventLoop::quit);
+    QEventLoop* outer = captionWait_;
+    captionWait_ = &loop;
     loop.exec();
+    captionWait_ = outer;
 }
 
 void QtFrontend::ShowCaptionLine(std::string_view line) {
+    captionsShown_ = true;
+    log({}, line);
     waitCaptionInterval();
-    if (!shuttingDown_) main_.mapView()->showCaptionLine(qs(line));
+    if (!shuttingDown_ && !skipCaptions_) main_.mapView()->showCaptionLine(qs(line));
 }
 
 void QtFrontend::EndCaptionSequence() {
     waitCaptionInterval();
+    captionsShown_ = false;
+    skipCaptions_ = false;
+    // The captions give the map back.
+    if (!shuttingDown_) main_.redrawMap();
 }
 
 void QtFrontend::ConversationOpen() {
+    conversationShown_ = true;
+    skipConversation_ = false;
     if (!shuttingDown_) conversation_->open();
 }
 
 void QtFrontend::SayText(std::string_view text) {
-    if (!shuttingDown_) conversation_->sayText(qs(text));
+    log({}, text);
+    if (!shuttingDown_ && !skipConversation_) conversation_->sayText(qs(text));
 }
 
 void QtFrontend::ConversationClose() {
+    conversationShown_ = false;
+    skipConversation_ = false;
     conversation_->close();
 }
 

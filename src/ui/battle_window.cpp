@@ -3,6 +3,7 @@
 #include "ui/compressed_image.h"
 #include "ui/serif_box.h"
 #include "ui/window_look.h"
+#include "ui/window_placement.h"
 
 namespace velmora::ui {
 
@@ -33,6 +34,8 @@ void BattleWindow::open() {
     placeOver(this, mainWindow_);
     show();
     raise();
+    // Typing paints straight away: the window must be on screen first.
+    waitUntilExposed(this);
 }
 
 void BattleWindow::say(const QString& text) {

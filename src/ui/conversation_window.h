@@ -2,16 +2,20 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 namespace velmora::ui {
 
 class SerifBox;
+class WindowFollower;
 
 class ConversationWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit ConversationWindow(QWidget* parent = nullptr);
+    ~ConversationWindow() override;
 
     // Shows the window with an empty box; it stays open for all lines of
     // one conversation.
@@ -20,6 +24,8 @@ public:
     void sayText(const QString& text);
     // Hides the window, ending any line still typing.
     void close();
+    // A right click on the box asks for the whole conversation to be skipped.
+    void setSkipRequested(std::function<void()> handler) { skipRequested_ = std::move(handler); }
 
     SerifBox* serifBox() const { return box_; }
 
@@ -29,6 +35,8 @@ protected:
 
 private:
     SerifBox* box_;
+    std::unique_ptr<WindowFollower> follower_;
+    std::function<void()> skipRequested_;
 };
 
 }  // namespace velmora::ui

@@ -99,6 +99,9 @@ FormationWindow::FormationWindow(QWidget* mainWindow)
     }
     decide_->setGeometry(460, hangarTop - 4, 80, 30);
     connect(decide_, &QPushButton::clicked, this, &FormationWindow::decide);
+    decide_->setDefault(true);
+    for (CountBox* box : {patrol_, search_})
+        box->setToolTip(QStringLiteral("クリックして機数を入力します"));
 
     QList<FlatButton*> buttons{decide_};
     for (const Row& r : rows_) buttons.append(r.attack);
@@ -159,7 +162,14 @@ void FormationWindow::buildRow(int g, int top) {
 
 void FormationWindow::setLaunchMode(bool launch) {
     setWindowTitle(fromEngineText(launch ? kLaunchCaption : kFormationCaption));
+    decide_->setToolTip(launch ? QStringLiteral("攻撃隊の選択を終えて閉じます（Enter）")
+                               : QStringLiteral("この編成で決定して閉じます（Enter）"));
+    const QString countTip = launch ? QString() : QStringLiteral("クリックして機数を入力します");
     for (Row& r : rows_) {
+        r.attack->setToolTip(launch ? QStringLiteral("この攻撃隊を選び、地図で目標をクリックします")
+                                    : QStringLiteral("攻撃隊選択（空襲）のときに使えます"));
+        r.fighters->setToolTip(countTip);
+        r.attackers->setToolTip(countTip);
         r.loadBox->setVisible(!launch);
         r.loadText->setVisible(launch);
         r.attack->setEnabled(launch);

@@ -88,6 +88,10 @@ ReorganisationWindow::ReorganisationWindow(QWidget* mainWindow)
     connect(moveRight_, &QPushButton::clicked, this, &ReorganisationWindow::moveRight);
     connect(moveLeft_, &QPushButton::clicked, this, &ReorganisationWindow::moveLeft);
     connect(decide_, &QPushButton::clicked, this, &ReorganisationWindow::decide);
+    decide_->setDefault(true);
+    moveRight_->setToolTip(QStringLiteral("選んだ艦を右の艦隊へ移します（艦のダブルクリックでも）"));
+    moveLeft_->setToolTip(QStringLiteral("選んだ艦を左の艦隊へ移します（艦のダブルクリックでも）"));
+    decide_->setToolTip(QStringLiteral("この分け方で決定します（Enter）。Esc で取りやめ"));
 }
 
 void ReorganisationWindow::run(const ReorganisationSession& session, GameState& state,

@@ -1,9 +1,13 @@
 #include "ui/window_placement.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
-
+#include <QWindow>
 #include <algorithm>
 
 namespace velmora::ui {
@@ -32,6 +36,77 @@ void placeOnScreen(QWidget* window, QPoint topLeft) {
         topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - own.height())));
     }
     window->move(topLeft);
+}
+
+void waitUntilExposed(QWidget* window) {
+    constexpr int kLimitMs = 3000;
+    constexpr int kStepMs = 10;
+    QPointer<QWidget> alive(window);
+    QElapsedTimer clock;
+    clock.start();
+    while (alive && alive->isVisible() && alive->windowHandle() != nullptr &&
+           !alive->windowHandle()->isExposed() && clock.elapsed() < kLimitMs) {
+        QEventLoop loop;
+        QTimer::singleShot(kStepMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+}  // namespace velmora::ui
+
+namespace velmora::ui {
+
+// Sees the follower's moves without the follower having to be a subclass.
+class WindowFollower::Watcher : public QObject {
+  public:
+    explicit Watcher(WindowFollower& owner) : owner_(owner) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Move) return false;
+        if (watched == owner_.main_) {
+            owner_.mainMoved();
+        } else {
+            owner_.followerMoved();
+        }
+        return false;
+    }
+
+  private:
+    WindowFollower& owner_;
+};
+
+WindowFollower::WindowFollower(QWidget* follower, QWidget* main)
+    : follower_(follower), main_(main), watcher_(new Watcher(*this)) {
+    follower_->installEventFilter(watcher_);
+    main_->installEventFilter(watcher_);
+}
+
+WindowFollower::~WindowFollower() {
+    delete watcher_;
+}
+
+void WindowFollower::placeAt(QPoint offset) {
+    offset_ = offset;
+    placed_ = true;
+    moveFollower();
+}
+
+void WindowFollower::mainMoved() {
+    if (placed_ && follower_->isVisible()) moveFollower();
+}
+
+void WindowFollower::moveFollower() {
+    moving_ = true;
+    placeOnScreen(follower_, main_->frameGeometry().topLeft() + offset_);
+    moving_ = false;
+    // The window system may report the move later.
+    expected_ = follower_->frameGeometry().topLeft();
+}
+
+void WindowFollower::followerMoved() {
+    // Only a move the player made sets a new place.
+    if (moving_ || !placed_ || !follower_->isVisible()) return;
+    if (follower_->frameGeometry().topLeft() == expected_) return;
+    offset_ = follower_->frameGeometry().topLeft() - main_->frameGeometry().topLeft();
 }
 
 }  // namespace velmora::ui

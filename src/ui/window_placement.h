@@ -31,4 +31,46 @@ void centreOver(QWidget* window, QWidget* main);
 // area when it would stick out (the fixed positions assume a tall screen).
 void placeOnScreen(QWidget* window, QPoint topLeft);
 
+// Serves the event queue until the shown window is exposed on screen (at
+// most a few seconds, for a window system that never says so).
+void waitUntilExposed(QWidget* window);
+
+}  // namespace velmora::ui
+
+namespace velmora::ui {
+
+// Keeps a window placed relative to the main window: when the main window
+// moves (it is watched), the follower moves by the same amount, pulled back on screen. A
+// place the player gives the follower becomes its new place relative to the
+// main window; a place forced by the screen edge does not, so the follower
+// returns to its place when the main window comes back.
+class WindowFollower {
+  public:
+    WindowFollower(QWidget* follower, QWidget* main);
+    ~WindowFollower();
+    WindowFollower(const WindowFollower&) = delete;
+    WindowFollower& operator=(const WindowFollower&) = delete;
+
+    // Puts the follower at main's top-left + offset (on screen) and keeps
+    // that offset.
+    void placeAt(QPoint offset);
+    // The follower's place relative to the main window's top-left.
+    QPoint offset() const { return offset_; }
+    bool placed() const { return placed_; }
+
+  private:
+    class Watcher;
+    void mainMoved();
+    void followerMoved();
+    void moveFollower();
+
+    QWidget* follower_;
+    QWidget* main_;
+    Watcher* watcher_;
+    QPoint offset_;
+    QPoint expected_;
+    bool placed_ = false;
+    bool moving_ = false;
+};
+
 }  // namespace velmora::ui

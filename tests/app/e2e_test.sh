@@ -50,7 +50,7 @@ for _ in $(seq 1 60); do
         echo "FAIL: velmora ended early"
         finish 1
     fi
-    caption_window=$(xdotool search --name "Velmora 1ターン" 2>/dev/null | head -n1)
+    caption_window=$(xdotool search --name "Velmora [0-9]+ターン" 2>/dev/null | head -n1)
     [ -n "$caption_window" ] && break
     talk=$(xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1)
     if [ -n "$talk" ]; then
@@ -69,7 +69,7 @@ if [ -z "$caption_window" ]; then
 fi
 caption=$(xdotool getwindowname "$caption_window")
 echo "caption: $caption"
-if ! [[ "$caption" =~ ^Velmora\ 1ターン\ [0-9]+時\ (夜間|払暁|昼間|薄暮)\ X:[0-9]+\ Y:[0-9]+$ ]]; then
+if ! [[ "$caption" =~ ^Velmora\ [0-9]+ターン\ [0-9]+時\ (夜間|払暁|昼間|薄暮)\ X:[0-9]+\ Y:[0-9]+$ ]]; then
     echo "FAIL: unexpected caption"
     finish 1
 fi

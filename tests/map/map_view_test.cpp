@@ -18,6 +18,7 @@
 #include "map/orders_palette.h"
 #include "scenario/bundled_scenarios.h"
 #include "scenario/save_game.h"
+#include "scenario/test_support.h"
 #include "ui/flat_button.h"
 
 namespace velmora::map {
@@ -106,21 +107,24 @@ class MainWindowTest : public ::testing::Test {
         f.ScoutType = 2;
         f.SearchSectors = {1, 0, 1, 0, 0, 0, 1, 0};
         window.setFrontend(&ui);
+        window.setSaveDirectory(saves.path());
         window.redrawMap();
     }
 
     GameState state;
     RecordingFrontend ui;
+    velmora::testing::TempFolder saves;
     MainWindow window;
 };
 
-TEST_F(MainWindowTest, SearchButtonTwiceLeavesTheMapAsItWas) {
+TEST_F(MainWindowTest, SearchButtonShowsTheSetSectorsHoweverOftenItIsPressed) {
     const QImage before = window.mapView()->picture().copy();
     window.palette()->button(PaletteOrder::kSearch)->click();
     EXPECT_EQ(state.MapMode, kMapModeSearch);
-    EXPECT_NE(window.mapView()->picture(), before);
+    const QImage shown = window.mapView()->picture().copy();
+    EXPECT_NE(shown, before);
     window.palette()->button(PaletteOrder::kSearch)->click();
-    EXPECT_EQ(window.mapView()->picture(), before);
+    EXPECT_EQ(window.mapView()->picture(), shown);
 }
 
 TEST_F(MainWindowTest, PaletteShowsItsStoredBackgroundPicture) {
@@ -243,7 +247,7 @@ TEST(NewGameTest, FileDialogOpensInTheBundledScenarios) {
     window.newGame();
     ASSERT_FALSE(BundledScenariosFolder().empty());
     EXPECT_EQ(shown.toStdString(), BundledScenariosFolder().string());
-    EXPECT_THAT(ui.CallsOf("MessageOk"), ::testing::SizeIs(1));  // the cancel is told
+    EXPECT_THAT(ui.CallsOf("MessageOk"), ::testing::IsEmpty());  // a cancel changes nothing
 }
 
 TEST(CaptionScreenTest, LineIsWhiteOnBlackAroundTheCentre) {

@@ -109,6 +109,8 @@ void PlaySomeTurns(GameState& s) {
     s.Victory.PlayerTotal = 77;
     s.Victory.Sunk[1][3] = 2;
     s.Victory.Damaged[0][1] = 1;
+    s.ScenarioFile = "/elsewhere/Strait/strait.snr";
+    s.MessageLog = {{4, 8, "エラー: 弾薬がありません"}, {5, 9, "敵機来襲\t二波"}, {5, 9, ""}};
 }
 
 TEST_F(SaveGameTest, LoadRestoresTheSavedGame) {
@@ -125,6 +127,35 @@ TEST_F(SaveGameTest, LoadRestoresTheSavedGame) {
     EXPECT_EQ(frontend_.CallsOf("SetCaption").size(), 1u);
 }
 
+TEST_F(SaveGameTest, SlotWithoutAFileSaysItIsEmptyAndChangesNothing) {
+    auto game = FreshGame();
+    EXPECT_FALSE(LoadGame(*game, frontend_, folder_.path(), 3));
+    EXPECT_TRUE(*game == *set_up_);
+    EXPECT_EQ(
+        frontend_.CallsOf("MessageOk"),
+        std::vector<std::string>{"MessageOk\tロード\tセーブ3にはまだ何もセーブされていません。"});
+    EXPECT_FALSE(LoadGame(*game, frontend_, folder_.path(), kAutoSaveSlot));
+    EXPECT_EQ(frontend_.CallsOf("MessageOk").back(),
+              "MessageOk\tロード\tオートセーブにはまだ何もセーブされていません。");
+}
+
+TEST_F(SaveGameTest, TheAutosaveHasItsOwnSlotAndEverySlotDescribesItself) {
+    auto played = FreshGame();
+    PlaySomeTurns(*played);
+    ASSERT_TRUE(SaveGame(*played, frontend_, folder_.path(), kAutoSaveSlot));
+    EXPECT_EQ(Slot(kAutoSaveSlot).filename(), "AutoSave.dat");
+    WriteAll(Slot(2), {'n', 'o'});
+
+    const SlotSummary autosave = DescribeSlot(folder_.path(), kAutoSaveSlot);
+    EXPECT_EQ(autosave.What, SlotSummary::Kind::kSave);
+    EXPECT_EQ(autosave.Turn, 5);
+    EXPECT_EQ(autosave.Hour, 9);
+    EXPECT_EQ(autosave.ScenarioFile, "/elsewhere/Strait/strait.snr");
+    EXPECT_EQ(DescribeSlot(folder_.path(), 1).What, SlotSummary::Kind::kEmpty);
+    EXPECT_EQ(DescribeSlot(folder_.path(), 2).What, SlotSummary::Kind::kNotASave);
+    EXPECT_EQ(DescribeSlot(folder_.path(), 9).What, SlotSummary::Kind::kEmpty);
+}
+
 TEST_F(SaveGameTest, SavingTwiceGivesTheSameBytes) {
     auto game = FreshGame();
     ASSERT_TRUE(SaveGame(*game, frontend_, folder_.path(), 1));
@@ -135,7 +166,7 @@ TEST_F(SaveGameTest, SavingTwiceGivesTheSameBytes) {
 
 struct RefusedCase {
     const char* name;
-    std::function<void(std::vector<std::uint8_t>&)> spoil;  // empty: no file at all
+    std::function<void(std::vector<std::uint8_t>&)> spoil;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) {
@@ -148,13 +179,9 @@ TEST_P(RefusedLoadTest, RefusesAndLeavesTheGameUntouched) {
     auto saved = FreshGame();
     PlaySomeTurns(*saved);
     ASSERT_TRUE(SaveGame(*saved, frontend_, folder_.path(), 3));
-    if (GetParam().spoil) {
-        std::vector<std::uint8_t> bytes = ReadAll(Slot(3));
-        GetParam().spoil(bytes);
-        WriteAll(Slot(3), bytes);
-    } else {
-        fs::remove(Slot(3));
-    }
+    std::vector<std::uint8_t> bytes = ReadAll(Slot(3));
+    GetParam().spoil(bytes);
+    WriteAll(Slot(3), bytes);
     auto game = FreshGame();
     EXPECT_FALSE(LoadGame(*game, frontend_, folder_.path(), 3));
     EXPECT_TRUE(*game == *set_up_);
@@ -165,11 +192,16 @@ TEST_P(RefusedLoadTest, RefusesAndLeavesTheGameUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedLoadTest,
-    ::testing::Values(RefusedCase{"Missing", {}}, RefusedCase{"Empty", [](auto& b) { b.clear(); }},
+    ::testing::Values(RefusedCase{"Empty", [](auto& b) { b.clear(); }},
                       RefusedCase{"OneByteShort", [](auto& b) { b.pop_back(); }},
                       RefusedCase{"OneByteLonger", [](auto& b) { b.push_back(0); }},
                       RefusedCase{"ForeignSignature", [](auto& b) { b[0] = 'X'; }},
                       RefusedCase{"FlippedByte", [](auto& b) { b[b.size() / 2] ^= 0x01; }},
+                      RefusedCase{"VersionOne",
+                                  [](auto& b) {
+                                      PutU32(b, 8, 1);
+                                      Reseal(b);
+                                  }},
                       RefusedCase{"UnknownVersion",
                                   [](auto& b) {
                                       PutU32(b, 8, kSaveFormatVersion + 1);
@@ -189,6 +221,37 @@ INSTANTIATE_TEST_SUITE_P(
                                       Reseal(b);
                                   }}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A version 2 file is the version 3 one without the scenario slot at the end
+// of the fixed part and without the message log: it loads with an empty log
+// and keeps the scenario that is set up.
+TEST_F(SaveGameTest, VersionTwoFileLoadsWithAnEmptyLog) {
+    auto played = FreshGame();
+    PlaySomeTurns(*played);
+    played->ScenarioFile.clear();
+    played->MessageLog.clear();
+    std::vector<std::uint8_t> bytes = EncodeSave(*played);
+    constexpr std::size_t kScenarioSlot = 1233992;
+    ASSERT_EQ(bytes[kScenarioSlot] | bytes[kScenarioSlot + 1], 0);  // the empty text
+    const std::size_t logCount = bytes.size() - 8;
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(logCount),
+                bytes.begin() + static_cast<std::ptrdiff_t>(logCount + 4));
+    bytes.erase(bytes.begin() + kScenarioSlot, bytes.begin() + kScenarioSlot + 4);
+    PutU32(bytes, 8, 2);
+    PutU32(bytes, 12, static_cast<std::uint32_t>(bytes.size()));
+    Reseal(bytes);
+    WriteAll(Slot(4), bytes);
+
+    auto loaded = FreshGame();
+    loaded->ScenarioFile = "/here/Fixture/fixture.snr";
+    loaded->MessageLog = {{1, 1, "前のゲーム"}};
+    ASSERT_TRUE(LoadGame(*loaded, frontend_, folder_.path(), 4));
+    EXPECT_TRUE(loaded->MessageLog.empty());
+    EXPECT_EQ(loaded->ScenarioFile, "/here/Fixture/fixture.snr");
+    played->ScenarioFile = loaded->ScenarioFile;
+    EXPECT_TRUE(*loaded == *played);
+    EXPECT_EQ(DescribeSlot(folder_.path(), 4).What, SlotSummary::Kind::kSave);
+}
 
 // Damage that keeps the checksum right: each file either loads with every
 // count in range or is refused, never read past its end.

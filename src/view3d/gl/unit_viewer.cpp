@@ -124,6 +124,7 @@ void UnitViewer::buildStrips() {
         buttons->addWidget(b);
         aircraftButtons_.push_back(b);
         if (k < 3) {
+            b->setToolTip(QStringLiteral("この機種の詳細を見ます"));
             connect(b, &QPushButton::clicked, this, [this, k] {
                 const int type = aircraftButtonTypes_[static_cast<std::size_t>(k)];
                 if (type != kNoAircraft) showAircraftPanel(type);
@@ -137,6 +138,7 @@ void UnitViewer::buildStrips() {
     buttons->addWidget(shipBack_);
     shipLayout->addLayout(buttons);
     connect(shipBack_, &QPushButton::clicked, this, &UnitViewer::shipBack);
+    shipBack_->setToolTip(QStringLiteral("艦隊の表示に戻ります"));
     shipStrip_->hide();
 
     aircraftStrip_ = MakeStrip(this);
@@ -154,6 +156,7 @@ void UnitViewer::buildStrips() {
     airButtons->addWidget(aircraftBack_);
     airLayout->addLayout(airButtons);
     connect(aircraftBack_, &QPushButton::clicked, this, &UnitViewer::aircraftBack);
+    aircraftBack_->setToolTip(QStringLiteral("艦の表示に戻ります"));
     aircraftStrip_->hide();
 }
 
