@@ -165,4 +165,8 @@ bool OnMapPicture(Point p) {
     return p.X >= 0 && p.X <= kMapWidth && p.Y >= 0 && p.Y <= kMapHeight;
 }
 
+Point OntoMapPicture(Point p) {
+    return {std::clamp(p.X, 0, kMapWidth), std::clamp(p.Y, 0, kMapHeight)};
+}
+
 }  // namespace velmora

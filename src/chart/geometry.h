@@ -34,4 +34,7 @@ int LandOnLine(const GameState&, int x0, int y0, int x1, int y1);
 // True when the point lies on the map picture (edges included).
 bool OnMapPicture(Point p);
 
+// The nearest point of the map picture: no fleet sails off the chart.
+Point OntoMapPicture(Point p);
+
 }  // namespace velmora

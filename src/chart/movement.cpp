@@ -36,7 +36,9 @@ Point StepOffset(Point from, Point to, double length) {
 
 // Takes the straight step when its line stays at sea, else detours.
 void StepOrDetour(GameState& state, TFleet& fleet, Point step, Point goal) {
-    Point target = Offset(fleet.Position, step);
+    // A step that would leave the chart ends at its edge (a goal near the edge
+    // is passed by a full step, which took fleets off the map for good).
+    Point target = OntoMapPicture(Offset(fleet.Position, step));
     if (LandOnLine(state, fleet.Position.X, fleet.Position.Y, target.X, target.Y) == 0) {
         fleet.Position = target;
     } else {

@@ -198,11 +198,16 @@ GridCell CellOfPoint(int x, int y) {
     const int py = y % kTileRowHeight;
     if (InsideTileMask(px, py)) return {u, v};
     // A top corner of the tile: it belongs to the row above.
+    GridCell above;
     if (v % 2 != 0) {
-        return InsideTileMask(px + kOddRowShift, py + kTileRowHeight) ? GridCell{u, v - 1}
-                                                                      : GridCell{u + 1, v - 1};
+        above = InsideTileMask(px + kOddRowShift, py + kTileRowHeight) ? GridCell{u, v - 1}
+                                                                       : GridCell{u + 1, v - 1};
+    } else {
+        above = (30 <= px && px <= 60) ? GridCell{u, v - 1} : GridCell{u - 1, v - 1};
     }
-    return (30 <= px && px <= 60) ? GridCell{u, v - 1} : GridCell{u - 1, v - 1};
+    // Along the map's top and left edges there is no row or column beyond:
+    // a point on the map stays in a cell on the map.
+    return {std::max(above.X, 0), std::max(above.Y, 0)};
 }
 
 Point CellPoint(GridCell cell) {
@@ -305,7 +310,9 @@ void PlanRoute(GameState& state, TFleet& fleet) {
     const int n = best.Length;
     Point w = fleet.Position;
     for (int k = 1; k <= n; ++k) {
-        w = ReplayStep(w, best[k - 1]);
+        // A step past the map's edge stops at the edge: a fleet steered off
+        // the map was lost to play, swinging between two points for ever.
+        w = OntoMapPicture(ReplayStep(w, best[k - 1]));
         fleet.Route[static_cast<std::size_t>(n - k)] = w;
     }
     fleet.RouteLength = n - 1;

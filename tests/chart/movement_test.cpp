@@ -67,6 +67,17 @@ TEST(MoveFleets, FleetWithoutWaypointsTakesItsDestinationWhenInReach) {
     }
 }
 
+TEST(MoveFleets, AFullStepPastAWaypointEndsAtTheChartsEdge) {
+    // Both waypoints in reach: the fleet steps a full 30 toward the newest,
+    // (120, 0), which would carry it 27 pixels above the chart.
+    auto state = NewState();
+    TFleet& fleet = PlaceFleet(*state, 14, {118, 3}, {}, 30);
+    SetRoute(fleet, {{119, 2}, {120, 0}});
+    MoveFleets(*state);
+    EXPECT_TRUE(OnMapPicture(fleet.Position)) << fleet.Position.X << "," << fleet.Position.Y;
+    EXPECT_EQ(fleet.Position.Y, 0);
+}
+
 TEST(MoveFleets, RouteLengthFromABrokenRecordStaysInsideTheRoute) {
     auto state = NewState();
     TFleet& fleet = PlaceFleet(*state, 0, {100, 100}, {}, 30);

@@ -155,6 +155,20 @@ TEST_F(PlanRouteTest, FleetAtTheTopLeftCornerStillGetsARoute) {
     EXPECT_EQ(fleet.RouteLength, 4);
 }
 
+TEST_F(PlanRouteTest, FleetsAlongTheTopEdgeAreRoutedOnTheMap) {
+    // (118, 3) lies in the top corner of a row-0 tile; the row above it is off the map.
+    EXPECT_EQ(CellOfPoint(118, 3).Y, 0);
+    for (const Point aim : {Point{400, 300}, Point{130, -40}, Point{-40, 3}}) {
+        TFleet& fleet = ComputerFleet({118, 3}, aim);
+        PlanRoute(*state, fleet);
+        for (int k = 0; k <= fleet.RouteLength; ++k) {
+            const Point w = fleet.Route[static_cast<std::size_t>(k)];
+            EXPECT_TRUE(OnMapPicture(w))
+                << aim.X << "," << aim.Y << ": " << w.X << "," << w.Y;
+        }
+    }
+}
+
 TEST_F(PlanRouteTest, NoPathAboveZeroKeepsTheFleetWhereItIs) {
     // An aim point so far to the side that every step scores below zero.
     TFleet& fleet = ComputerFleet({300, 300}, {100000, 300});
