@@ -15,6 +15,10 @@ namespace {
 
 // Cues are short; a huge file is cut rather than filling the memory.
 constexpr sf_count_t kMaxSourceFrames = sf_count_t{10} * 60 * 192000;
+// A cue is a sound effect: past three minutes of play the rest is dropped, so
+// a file claiming a tiny sample rate cannot grow into gigabytes when it is
+// brought to 44100 Hz.
+constexpr sf_count_t kMaxPlaySeconds = 180;
 
 struct SndFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -142,7 +146,8 @@ std::optional<DecodedSound> DecodeSound(std::string_view bytes, std::string* why
         SetWhy(why, "音のデータがありません");
         return std::nullopt;
     }
-    sf_count_t wanted = std::min(info.frames, kMaxSourceFrames);
+    sf_count_t wanted =
+        std::min({info.frames, kMaxSourceFrames, sf_count_t{info.samplerate} * kMaxPlaySeconds});
     std::vector<float> interleaved(static_cast<std::size_t>(wanted) *
                                    static_cast<std::size_t>(info.channels));
     sf_count_t got = sf_readf_float(file.get(), interleaved.data(), wanted);

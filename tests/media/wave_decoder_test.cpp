@@ -118,6 +118,19 @@ TEST(WaveDecodingFailure, MissingFileGivesAReason) {
     EXPECT_FALSE(why.empty());
 }
 
+TEST(WaveDecodingLength, ATinySampleRateIsCutAtThreeMinutesOfPlay) {
+    // 200 s at 11 Hz would become 8.8 million frames at 44100 Hz; longer
+    // claims grew without bound.
+    QTemporaryDir dir;
+    std::filesystem::path path = dir.filePath("slow.wav").toStdString();
+    ASSERT_TRUE(WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 11, 11 * 200,
+                           [](int, int) { return 0.25f; }));
+    std::string why;
+    auto sound = DecodeSoundFile(path, &why);
+    ASSERT_TRUE(sound) << why;
+    EXPECT_NEAR(sound->frameCount(), 180 * kSampleRate, kSampleRate / 11 + 1);
+}
+
 TEST(WaveDecodingTruncated, DataCutShortPlaysWhatIsThere) {
     QTemporaryDir dir;
     std::filesystem::path path = dir.filePath("cut.wav").toStdString();
