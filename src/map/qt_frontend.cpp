@@ -144,8 +144,6 @@ void QtFrontend::BattleWindowClose() {
 }
 
 void QtFrontend::SetBattleCaption(std::string_view caption) {
-    // The log says which battle the lines that follow belong to.
-    log({}, caption);
     battle_->setCaption(qs(caption));
 }
 
