@@ -254,12 +254,18 @@ void MainWindow::newGame() {
 
 bool MainWindow::startGame(const std::filesystem::path& snr, std::uint64_t seed) {
     if (frontend_ == nullptr || busy()) return false;
-    struct SettingUp {
-        bool& flag;
-        explicit SettingUp(bool& f) : flag(f) { flag = true; }
-        ~SettingUp() { flag = false; }
-    } settingUp(settingUp_);
-    return setUp(snr, seed);
+    bool started = false;
+    {
+        struct SettingUp {
+            bool& flag;
+            explicit SettingUp(bool& f) : flag(f) { flag = true; }
+            ~SettingUp() { flag = false; }
+        } settingUp(settingUp_);
+        started = setUp(snr, seed);
+    }
+    // The status line said how to get through the start events.
+    updateStatus();
+    return started;
 }
 
 bool MainWindow::setUp(const std::filesystem::path& snr, std::uint64_t seed) {

@@ -68,6 +68,8 @@ wait_for() {
 
 progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
 has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
+# A line matching $2 came after the first $1 lines.
+progress_since() { tail -n +"$(($1 + 1))" "$VELMORA_TYPING_REPORT" | grep -q "$2"; }
 main_window() { xdotool search --name "^Velmora" 2>/dev/null | head -n1; }
 turn_caption_is() { xdotool search --name "^Velmora $1ターン" >/dev/null 2>&1; }
 talk_window() { xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1; }
@@ -117,24 +119,32 @@ check_typed_lines
 grep -q '^captions end$' "$VELMORA_TYPING_REPORT" || fail "the start caption was not skipped"
 echo "start events: $typed typed page(s) seen, the caption skipped with Esc"
 
+# Ends the turn by its key. A Return that came within the double-click
+# interval after the turn-end button came back is ignored: it is pressed
+# again, a second later, until the turn's events report.
+polls=0
+ended_turn() {
+    has_progress_after "$seen" && return 0
+    [ $((polls++ % 10)) -eq 0 ] && press_on_main Return
+    return 1
+}
+
 # Turn 2 shows a caption: a right click on the map ends it.
 seen=$(progress_lines)
-press_on_main Return
-wait_for "the captions of turn 2" grep -q '^captions begin$' <(tail -n +"$((seen + 1))" "$VELMORA_TYPING_REPORT")
+wait_for "the turn end to 2" ended_turn
+wait_for "the captions of turn 2" progress_since "$seen" '^captions begin$'
 xdotool mousemove --window "$(main_window)" 400 300 click 3
-wait_for "the end of the turn 2 captions" grep -q '^captions end$' <(tail -n +"$((seen + 1))" "$VELMORA_TYPING_REPORT")
+wait_for "the end of the turn 2 captions" progress_since "$seen" '^captions end$'
 wait_for "the caption of turn 2" turn_caption_is 2
 echo "turn 2: the caption skipped with a right click"
 
-# Turn 3 opens a conversation: Esc ends it once its page has typed. A
-# second Return may be needed when the first came within the double-click
-# interval after the turn-end button came back.
+# Turn 3 opens a conversation: Esc ends it once its page has typed.
 seen=$(progress_lines)
-ended_turn() { has_progress_after "$seen" && return 0; press_on_main Return; return 1; }
-wait_for "the conversation of turn 3" ended_turn
-wait_for "the page of turn 3" grep -q '^speech .* page typed' <(tail -n +"$((seen + 1))" "$VELMORA_TYPING_REPORT")
+polls=0
+wait_for "the turn end to 3" ended_turn
+wait_for "the page of turn 3" progress_since "$seen" '^speech .* page typed'
 press_on_main Escape
-wait_for "the conversation to close" grep -q '^conversation closed$' <(tail -n +"$((seen + 1))" "$VELMORA_TYPING_REPORT")
+wait_for "the conversation to close" progress_since "$seen" '^conversation closed$'
 wait_for "the caption of turn 3" turn_caption_is 3
 typed=0
 check_typed_lines
