@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and run for Velmora on Debian 12.
 #   tools/velmora.sh run    install what is missing, build, start the game on the demo scenario
-#   tools/velmora.sh test   install what is missing, build, run every test
+#   tools/velmora.sh test   install what is missing, build, run every test, then check (below)
 #   tools/velmora.sh build  install what is missing and build only
 #   tools/velmora.sh check  the engine, its tests, the tools and the fuzz corpora under ASan and UBSan
 #   tools/velmora.sh fuzz [SECONDS]  run every fuzz target that long (default 600), one at a time
@@ -106,7 +106,9 @@ run_tests() {
 cmd="${1:-}"
 case "$cmd" in
     run) install_missing; configure_and_build; shift; run_game "$@" ;;
-    test) install_missing; configure_and_build; run_tests ;;
+    # CI: the suite, then the engine and tools again under the sanitizers with
+    # every fuzz corpus replayed.
+    test) install_missing; configure_and_build; run_tests; configure_and_build_checked; run_checked_tests ;;
     check) install_missing; configure_and_build_checked; run_checked_tests ;;
     fuzz) install_missing; configure_and_build_checked; shift; run_fuzzers "$@" ;;
     build) install_missing; configure_and_build ;;

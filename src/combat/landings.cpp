@@ -65,7 +65,9 @@ void LandSupplies(GameState& state, Frontend& ui, int landing, int base) {
         std::int32_t& points = PointsOf(state.Fleet(base), fleet.Side);
         points = AddClamped(points, ship.Supplies);
         ship.Supplies = ship.Supplies > kSuppliesKeptBack ? ship.Supplies - kSuppliesKeptBack : 0;
-        if (fleet.Side == state.ComputerSide) {
+        // The coast watchers report the enemy landing on one of our bases; the
+        // computer supplying its own base is no landing to report.
+        if (fleet.Side == state.ComputerSide && state.Fleet(base).Side != state.ComputerSide) {
             ui.MessageOk("物資揚陸", "沿岸監視員からの報告によると\r敵軍が揚陸を開始しております");
         }
         fleet.DetectLevel = 1;

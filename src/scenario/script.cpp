@@ -129,6 +129,7 @@ class ScriptReader {
 
   private:
     void ReadLine(const std::string& line) {
+        if (listener_) listener_->Line(line_number_, line, talk_mode_);
         std::string lower = LowerAscii(line);
         if (talk_mode_ && IsSpeech(lower)) {
             if (listener_) listener_->Speech(line_number_, line);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "air/air_units.h"
 #include "model/labels.h"
@@ -29,6 +30,7 @@ constexpr int kScoutLeft = 364;
 constexpr int kLoadLeft = 420;
 constexpr int kBoxWidth = 48;
 constexpr int kRowHeight = 40;
+constexpr int kMinimumWidth = 560;
 constexpr int kFirstRowTop = 56;
 
 QLabel* label(const QString& text, QWidget* parent, int left, int top) {
@@ -61,7 +63,7 @@ FormationWindow::FormationWindow(QWidget* mainWindow)
       decide_(new FlatButton(QStringLiteral("決定"), this)) {
     applyWindowLook(this);
     setWindowTitle(fromEngineText(kFormationCaption));
-    setFixedSize(560, 340);
+    setFixedSize(kMinimumWidth, 340);
 
     label(QStringLiteral("甲板待機数"), this, kNameLeft, 10);
     deck_ = label(QStringLiteral("0"), this, 80, 10);
@@ -104,6 +106,11 @@ FormationWindow::FormationWindow(QWidget* mainWindow)
     QList<FlatButton*> buttons{decide_};
     for (const Row& r : rows_) buttons.append(r.attack);
     colourButtons(buttons);
+
+    // The load buttons take the room their words need; the window widens to hold them.
+    const int loadRight = rows_[0].loadBox->geometry().right();
+    setFixedSize(std::max(kMinimumWidth, loadRight + 12), 340);
+    decide_->move(width() - decide_->width() - 20, decide_->y());
 }
 
 void FormationWindow::buildRow(int g, int top) {
@@ -148,6 +155,7 @@ void FormationWindow::buildRow(int g, int top) {
         layout->addWidget(radio);
     }
     connect(r.load, &QButtonGroup::idClicked, this, [this, g](int kind) { loadClicked(g, kind); });
+    r.loadBox->resize(std::max(r.loadBox->width(), layout->sizeHint().width()), r.loadBox->height());
     r.loadText = label(QString(), this, kLoadLeft + 4, top + 4);
     r.loadText->setMinimumWidth(100);
 }
@@ -306,7 +314,13 @@ void FormationWindow::reject() {
 
 void FormationWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    placeOver(this, mainWindow_);
+    if (!launch_ || mainWindow_ == nullptr) {
+        placeOver(this, mainWindow_);
+        return;
+    }
+    // The target is clicked on the map: stand beside it, not over it.
+    const QRect main = mainWindow_->frameGeometry();
+    placeOnScreen(this, QPoint(main.right() + 1, main.top() + 40));
 }
 
 }  // namespace velmora::ui

@@ -58,6 +58,16 @@ TEST_F(LandingTest, OnlyFleetsWithinTenLandAndTheComputersAreAnnounced) {
                                         "敵軍が揚陸を開始しております"}));
 }
 
+TEST_F(LandingTest, TheComputerSupplyingItsOwnBaseIsNotReportedAsALanding) {
+    TFleet& base = PlaceFleet(*state, 13, {300, 300}, {kBaseClass});
+    TFleet& convoy = PlaceFleet(*state, 14, {304, 304}, {kTransportClass});
+    base.Side = state->ComputerSide;
+    convoy.Ships[0].Supplies = 40;
+    LandingStep(*state, ui);
+    EXPECT_EQ(base.LandingPoints[state->ComputerSide], 40);
+    EXPECT_TRUE(ui.CallsOf("MessageOk").empty());
+}
+
 // S = 40 defends at 50 percent per point; the attacker hits at 10.
 TEST_F(LandingTest, GroundCombatDefenceValueAndHitChances) {
     // 100 points each side over many exchanges: with S = 40 about half the

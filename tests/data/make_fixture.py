@@ -8,6 +8,10 @@ and the model of every type and class are small stand-ins that pass
 velmora-check: a tenth of a second of silence, a one-note MIDI piece, the
 movie tests' clip and a one-triangle model.
 
+velmora-check reports three things here on purpose, which the engine tests
+rely on: a fleet index the table cannot hold (a0.dat), bases of speed 0,
+and the computer's base in fleet 24 rather than 13..20.
+
     python3 tests/data/make_fixture.py
 """
 

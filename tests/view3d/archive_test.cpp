@@ -1,7 +1,14 @@
 #include "view3d/pure/archive.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace velmora::view3d {
 namespace {
@@ -109,6 +116,35 @@ TEST(Archive, TruncatedOrSelfReferringPairDataIsAnError) {
         EXPECT_THROW(DecodeBytePairs(bad), EZVAError);
     }
     EXPECT_THAT(DecodeBytePairs(""), ElementsAre());
+}
+
+// One byte of a 27-level pair chain is 128 MiB of output: past the limit
+// on an entry however large a size its directory promises.
+TEST(Archive, OutputIsBoundedWhateverTheDirectoryPromises) {
+    std::string chain = "\xFF\x61\x61\x19";  // code 128 = "aa", then 26 more codes
+    for (int c = 129; c <= 154; ++c) chain += {static_cast<char>(c - 1), static_cast<char>(c - 1)};
+    chain += static_cast<char>(127 + 101);  // the remaining 101 codes are literals
+    chain += std::string("\x01\0\0\0\x9A", 5);
+    const std::string archive = MakeArchive({{"tex", chain, 0xFFFFFFFFu}}, true);
+    EXPECT_THROW(
+        {
+            try {
+                ReadArchiveEntry(std::string_view(archive), "tex");
+            } catch (const EZVAError& e) {
+                EXPECT_THAT(e.what(), HasSubstr("大きすぎます"));
+                throw;
+            }
+        },
+        EZVAError);
+}
+
+// Archives are opened like scenario files: a FIFO is refused at once.
+TEST(Archive, ArchiveFileThatIsNoRegularFileIsRefusedUnread) {
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("velmora-archive-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(ReadArchiveEntry(fifo, "a"), EZVAError);
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +14,7 @@
 #include <stb/stb_image_write.h>
 
 #include "model/text.h"
+#include "view3d/pure/model_files.h"
 
 namespace velmora::view3d {
 namespace {
@@ -170,9 +174,13 @@ TEST(MqoReader, MaterialTagsColoursAndTextures) {
     auto document = ReadMqoDocument(doc, "t.mqo", nullptr);
     ASSERT_TRUE(document);
     std::vector<std::string> asked;
-    TextureFileReader reader = [&](const std::string& name) -> std::optional<std::string> {
+    TextureFileReader reader = [&](const std::string& name,
+                                   std::string* why) -> std::optional<std::string> {
         asked.push_back(name);
-        if (name != "deck.bmp") return std::nullopt;
+        if (name != "deck.bmp") {
+            *why = "ファイルがありません";
+            return std::nullopt;
+        }
         // A 1 x 1 24-bit bitmap.
         std::string bmp = std::string("BM") + std::string(52, '\0');
         bmp[10] = 54;
@@ -207,6 +215,7 @@ TEST(MqoReader, MaterialTagsColoursAndTextures) {
     EXPECT_EQ(EffectivePreset(glass), 0);
     EXPECT_FLOAT_EQ(glass.stages[1].scrollU, 7.0f);
     EXPECT_THAT(asked, ::testing::ElementsAre("deck.bmp", "none.bmp"));
+    EXPECT_THAT(m.textureProblems, ::testing::ElementsAre("none.bmp: ファイルがありません"));
 }
 
 TEST(MqoReader, CornersDifferingOnlyInUvAreNotShared) {
@@ -305,8 +314,49 @@ TEST(TextureDecoding, ExtensionSignatureAndSizeRule) {
 
     EXPECT_FALSE(DecodeTexture("a.png", jpeg));               // signature does not match
     EXPECT_FALSE(DecodeTexture("a.tga", WritePng(2, 2, 1)));  // unknown kind
+
+    // Bitmaps go through the scenario pictures' reader, which says why.
+    std::string why;
+    EXPECT_FALSE(DecodeTexture("a.bmp", "BM" + std::string(20, '\0'), &why));
+    EXPECT_THAT(why, ::testing::HasSubstr("BMP のヘッダが途中で切れています"));
     EXPECT_FALSE(DecodeTexture("a.bmp", "BM garbage"));
 }
 
 }  // namespace
 }  // namespace velmora::view3d
+
+namespace velmora {
+namespace {
+
+// The game's way into model files: the message it shows for a damaged
+// model names the file as found and the line; a texture that cannot be
+// decoded is listed with its reason while the model still loads.
+TEST(ScenarioModelFiles, DamagedModelsAndTexturesNameFileAndReason) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("velmora-models-" + std::to_string(::getpid()));
+    fs::create_directories(root / "3Dimage");
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(root / "3Dimage" / name, std::ios::binary) << bytes;
+    };
+    const std::string triangle = view3d::Object("o", "", {"0 0 0", "1 0 0", "0 1 0"}, {"3 V(0 1 2)"});
+    write("Broken.MQO", view3d::Document(view3d::Object("o", "", {"0 0 0", "1 0 0", "0 1 0"},
+                                                        {"3 V(0 1 9)"})));
+    write("skinned.mqo",
+          view3d::Document("Material 1 {\n\t\"hull\" col(1 1 1 1) tex(\"skin.bmp\")\n}\n" + triangle));
+    write("skin.bmp", "BM" + std::string(30, '\0'));
+
+    ModelFileResult broken = LoadScenarioModel(root, "broken.mqo");
+    EXPECT_FALSE(broken.model);
+    EXPECT_FALSE(broken.missing);
+    EXPECT_EQ(broken.error, "Broken.MQO 11行目: 面の頂点番号 9 は範囲外です");
+    EXPECT_EQ(broken.line, 11);
+
+    ModelFileResult skinned = LoadScenarioModel(root, "skinned.mqo");
+    ASSERT_TRUE(skinned.model) << skinned.error;
+    ASSERT_EQ(skinned.model->textureProblems.size(), 1u);
+    EXPECT_THAT(skinned.model->textureProblems[0], ::testing::HasSubstr("skin.bmp: BMP"));
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace velmora

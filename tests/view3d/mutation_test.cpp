@@ -70,7 +70,8 @@ TEST(MutatedInput, ModelFilesLoadOrAreRefused) {
         ReadFile(std::string(VELMORA_TEST_DATA) + "/models/other_tool.mqo"),
     };
     std::mt19937 random(20261211);
-    TextureFileReader textures = [&](const std::string& name) -> std::optional<std::string> {
+    TextureFileReader textures = [&](const std::string& name,
+                                     std::string*) -> std::optional<std::string> {
         // Texture bytes are mutated pictures too.
         static const std::string png(
             "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29);

@@ -125,7 +125,10 @@ TEST_F(UnitViewerTest, ShipAndAircraftStripsAndTheWayBack) {
     EXPECT_FALSE(viewer->modelView()->drawing());
     EXPECT_FALSE(viewer->tree()->isVisibleTo(viewer.get()));
     EXPECT_EQ(viewer->loadedShipModels(), 0);
-    EXPECT_THAT(messages, ElementsAre("エラー 艦船モデリングデータがありません"));
+    // The aircraft model names a texture the folder does not have: told
+    // once, and the model is drawn without it.
+    EXPECT_THAT(messages, ElementsAre("エラー 艦船モデリングデータがありません",
+                                      "エラー plane.mqo: camo_south.png: ファイルがありません"));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "view3d/gl/resources.h"
 
-#include <QImage>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "files/paths.h"
+#include "files/picture.h"
 #include "view3d/gl/device.h"
 #include "view3d/pure/archive.h"
 #include "view3d/pure/debug_log.h"
@@ -208,30 +207,31 @@ bool Texture::LoadBmp(std::string_view bytes, std::string_view source) {
         return fail(
             "8ビットパレット付きテクスチャに対して16ビット以上のBMPをロードする事は出来ません");
     }
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                            static_cast<int>(bytes.size()), "BMP")) {
+    // The program's one BMP reader, the scenario pictures' own.
+    std::string why;
+    std::optional<velmora::Picture> image = DecodePicture(bytes, {8192, 8192}, &why);
+    if (!image) {
+        Log().Line(why);
         return fail("LoadBMP中に、読み込みエラーが発生しました");
     }
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.width()) *
-                                    static_cast<std::size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            // Bitmaps are opaque whatever their fourth byte says.
-            argb[static_cast<std::size_t>(y * image.width() + x)] = row[x] | 0xFF000000u;
-        }
+    std::vector<std::uint32_t> argb(image->rgb.size() / 3);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        // Bitmaps are opaque whatever their fourth byte says.
+        const std::uint8_t* p = image->rgb.data() + i * 3;
+        argb[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     }
-    SetSize(image.width(), image.height());
+    SetSize(image->width, image->height);
     return LoadPixels(argb);
 }
 
 bool Texture::LoadBmpFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return false;
-    return LoadBmp(bytes, file.string());
+    FileProblem problem;
+    const std::optional<std::string> bytes = ReadLimitedFile(file, FileKind::kPicture, &problem);
+    if (!bytes) {
+        Log().Line(file.string() + ": " + problem.reason);
+        return false;
+    }
+    return LoadBmp(*bytes, file.string());
 }
 
 bool Texture::LoadArchiveEntry(const std::filesystem::path& archive, std::string_view id) {

@@ -244,6 +244,11 @@ UnitViewer::ModelPtr UnitViewer::loadModel(const std::string& file, const char* 
         if (message_) message_(QStringLiteral("エラー"), QString::fromStdString(result.error));
         return std::make_unique<Model>();
     }
+    // A texture that cannot be read is told once; the model is drawn without it.
+    for (const std::string& problem : result.model->textureProblems) {
+        if (!toldTextureProblems_.insert(file + ": " + problem).second || !message_) continue;
+        message_(QStringLiteral("エラー"), QString::fromStdString(file + ": " + problem));
+    }
     return std::make_unique<Model>(std::move(*result.model));
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "model/game_state.h"
@@ -103,6 +105,8 @@ class UnitViewer : public QWidget {
 
     GameState& state_;
     std::function<void(const QString&, const QString&)> message_;
+    // Textures already told as not applied: each is said once.
+    std::set<std::string> toldTextureProblems_;
     std::string logDirectory_;
     ModelView* view_ = nullptr;
     bool glMissing_ = false;

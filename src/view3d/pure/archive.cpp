@@ -1,8 +1,9 @@
 #include "view3d/pure/archive.h"
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+
+#include "files/paths.h"
 
 namespace velmora::view3d {
 namespace {
@@ -10,6 +11,9 @@ namespace {
 constexpr std::size_t kHeaderSize = 256;
 constexpr std::size_t kEntrySize = 268;
 constexpr std::size_t kNameSize = 256;
+
+// Whatever the directory promises, no entry expands past this.
+constexpr std::size_t kMaxEntryOutput = 64u << 20;
 
 const char* const kNotArchive = "Zorvane Archiveの扱えるデータではありません";
 
@@ -87,6 +91,26 @@ PairTable ReadPairTable(Input& in) {
     return t;
 }
 
+// True when code c expands, through its pairs, into itself: such a table
+// would expand one byte for ever.
+bool ExpandsIntoItself(const PairTable& t, std::size_t c, std::array<std::uint8_t, 256>& state) {
+    if (t.left[c] == c || state[c] == 2) return false;
+    if (state[c] == 1) return true;
+    state[c] = 1;
+    if (ExpandsIntoItself(t, t.left[c], state) || ExpandsIntoItself(t, t.right[c], state)) {
+        return true;
+    }
+    state[c] = 2;
+    return false;
+}
+
+void RefuseSelfExpandingTable(const PairTable& t) {
+    std::array<std::uint8_t, 256> state{};  // 0 unseen, 1 being expanded, 2 finite
+    for (std::size_t c = 0; c < 256; ++c) {
+        if (ExpandsIntoItself(t, c, state)) throw EZVAError("圧縮データの対応表が壊れています");
+    }
+}
+
 // A hostile table could blow a few bytes up into gigabytes: the output stops
 // at the size the directory promised.
 void ExpandBlock(Input& in, const PairTable& t, std::uint32_t length,
@@ -122,6 +146,7 @@ std::vector<std::uint8_t> DecodeBytePairs(std::string_view input, std::size_t ma
     Input in(input);
     while (!in.AtEnd()) {
         const PairTable table = ReadPairTable(in);
+        RefuseSelfExpandingTable(table);
         const std::uint32_t length = in.U32();
         ExpandBlock(in, table, length, out, maxOutput);
     }
@@ -149,7 +174,10 @@ std::vector<std::uint8_t> ReadArchiveEntry(std::string_view archive, std::string
                             "' のデータがファイルの外を指しています");
         }
         const std::string_view data = archive.substr(offset, size);
-        if (compressed) return DecodeBytePairs(data, ReadU32(archive, at + 8));
+        if (compressed) {
+            const std::size_t promised = ReadU32(archive, at + 8);
+            return DecodeBytePairs(data, std::min(promised, kMaxEntryOutput));
+        }
         return {data.begin(), data.end()};
     }
     throw EZVAError(NotFound(id));
@@ -157,11 +185,12 @@ std::vector<std::uint8_t> ReadArchiveEntry(std::string_view archive, std::string
 
 std::vector<std::uint8_t> ReadArchiveEntry(const std::filesystem::path& archive,
                                            std::string_view id) {
-    std::ifstream in(archive, std::ios::binary);
-    if (!in) throw EZVAError(archive.string() + " を開けません");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EZVAError(archive.string() + " を読めません");
-    return ReadArchiveEntry(std::string_view(bytes), id);
+    // Opened like every scenario file: regular files only, never blocking,
+    // within the archive size limit.
+    FileProblem problem;
+    const std::optional<std::string> bytes = ReadLimitedFile(archive, FileKind::kArchive, &problem);
+    if (!bytes) throw EZVAError(archive.string() + ": " + problem.reason);
+    return ReadArchiveEntry(std::string_view(*bytes), id);
 }
 
 }  // namespace velmora::view3d

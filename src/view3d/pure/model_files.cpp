@@ -22,8 +22,11 @@ ModelFileResult LoadFound(const std::filesystem::path& root, const std::filesyst
     }
     const std::filesystem::path folder = path.parent_path();
     view3d::TextureFileReader textures =
-        [root, folder](const std::string& name) -> std::optional<std::string> {
-        return ReadScenarioFile(root, folder, name, FileKind::kPicture);
+        [root, folder](const std::string& name, std::string* why) -> std::optional<std::string> {
+        FileProblem problem;
+        auto bytes = ReadScenarioFile(root, folder, name, FileKind::kPicture, &problem);
+        if (!bytes && why) *why = problem.reason;
+        return bytes;
     };
     view3d::MqoError error;
     result.model = view3d::LoadModel(*bytes, path.filename().string(), textures, &error);

@@ -107,6 +107,8 @@ struct Model {
     // Materials of the document (a document without any is drawn in one
     // default material, which this does not count).
     int documentMaterials = 0;
+    // "file: reason" for each texture a material names that was not applied.
+    std::vector<std::string> textureProblems;
 
     bool Empty() const { return objects.empty(); }
     int TriangleCount() const;
@@ -114,16 +116,22 @@ struct Model {
 };
 
 // Reads a texture file named in a material (relative to the model's
-// folder); nothing when it is missing or refused.
-using TextureFileReader = std::function<std::optional<std::string>(const std::string& name)>;
+// folder); nothing, with the reason in *why, when it is missing or refused.
+using TextureFileReader =
+    std::function<std::optional<std::string>(const std::string& name, std::string* why)>;
 
 // Decodes a texture picture by its file name's extension (".bmp", ".jpg",
 // ".png"); sides that are not a power of two from 2 to 65536 become 256.
-// Nothing for another extension or bytes that are not such a picture.
-std::optional<Picture> DecodeTexture(const std::string& name, std::string_view bytes);
+// Nothing, with the reason in *why, for another extension or bytes that
+// are not such a picture. BMP goes through the scenario pictures' reader.
+std::optional<Picture> DecodeTexture(const std::string& name, std::string_view bytes,
+                                     std::string* why = nullptr);
 
+// Textures that cannot be read or decoded are left off, each with
+// "file: reason" in *problems.
 Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
-                         const TextureFileReader& readTexture);
+                         const TextureFileReader& readTexture,
+                         std::vector<std::string>* problems = nullptr);
 ModelObject ConvertObject(const MqoObject& object, const MqoDocument& document,
                           const ConversionOptions& options);
 Model BuildModel(const MqoDocument& document, const TextureFileReader& readTexture,

@@ -232,7 +232,8 @@ std::vector<Mesh> BuildMeshes(const std::vector<Triangle>& tris, int material, u
 }  // namespace
 
 Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
-                         const TextureFileReader& readTexture) {
+                         const TextureFileReader& readTexture,
+                         std::vector<std::string>* problems) {
     Material m;
     m.name = source.name;
     const std::string name = Lower(source.name);
@@ -262,10 +263,13 @@ Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
     m.power = source.power;
     auto load = [&](const std::string& file, std::size_t stage) {
         if (file.empty() || !readTexture) return;
-        if (auto bytes = readTexture(file)) {
-            if (auto picture = DecodeTexture(file, *bytes)) {
-                m.stages[stage].picture = std::make_shared<Picture>(std::move(*picture));
-            }
+        std::string why;
+        std::optional<Picture> picture;
+        if (auto bytes = readTexture(file, &why)) picture = DecodeTexture(file, *bytes, &why);
+        if (picture) {
+            m.stages[stage].picture = std::make_shared<Picture>(std::move(*picture));
+        } else if (problems) {
+            problems->push_back(file + ": " + (why.empty() ? "読めません" : why));
         }
     };
     load(source.tex, 0);
@@ -311,7 +315,7 @@ Model BuildModel(const MqoDocument& document, const TextureFileReader& readTextu
     model.documentMaterials = static_cast<int>(document.materials.size());
     const MqoScene* scene = document.scene ? &*document.scene : nullptr;
     for (const MqoMaterial& m : document.materials) {
-        model.materials.push_back(ConvertMaterial(m, scene, readTexture));
+        model.materials.push_back(ConvertMaterial(m, scene, readTexture, &model.textureProblems));
     }
     if (model.materials.empty()) {
         Material plain;
