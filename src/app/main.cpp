@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
     velmora::media::MediaPlayer media(&window);
     velmora::map::QtFrontend frontend(*state, window, media);
     window.setFrontend(&frontend);
+    // The desktop test holds captions until they are skipped.
+    bool heldOk = false;
+    const int captionMs = qEnvironmentVariableIntValue("VELMORA_CAPTION_MS", &heldOk);
+    if (heldOk && captionMs >= 0) frontend.setCaptionInterval(captionMs);
     media.setErrorReporter([&frontend](const QString& caption, const QString& text) {
         frontend.MessageOk(caption.toStdString(), text.toStdString());
     });

@@ -98,7 +98,7 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     connectPalette();
     // Keys act while one of the game's own windows is active, never while
     // another window (or a dialog with its own input) has the keyboard.
-    for (QWidget* gameWindow : std::initializer_list<QWidget*>{this, palette_, log_, help_, fleetInfo_})
+    for (QWidget* gameWindow : std::initializer_list<QWidget*>{this, palette_, log_, fleetInfo_})
         shareKeysWith(gameWindow);
     connect(map_, &MapView::pressed, this, &MainWindow::mapPressed);
     connect(map_, &MapView::moved, this, [this](Point at) {
@@ -254,18 +254,25 @@ void MainWindow::newGame() {
 
 bool MainWindow::startGame(const std::filesystem::path& snr, std::uint64_t seed) {
     if (frontend_ == nullptr || busy()) return false;
-    struct SettingUp {
-        bool& flag;
-        explicit SettingUp(bool& f) : flag(f) { flag = true; }
-        ~SettingUp() { flag = false; }
-    } settingUp(settingUp_);
-    return setUp(snr, seed);
+    bool started = false;
+    {
+        struct SettingUp {
+            bool& flag;
+            explicit SettingUp(bool& f) : flag(f) { flag = true; }
+            ~SettingUp() { flag = false; }
+        } settingUp(settingUp_);
+        started = setUp(snr, seed);
+    }
+    // The status line said how to get through the start events.
+    updateStatus();
+    return started;
 }
 
 bool MainWindow::setUp(const std::filesystem::path& snr, std::uint64_t seed) {
     // Music of the start events is looked up in the scenario folder.
     if (scenarioFolderHandler_) scenarioFolderHandler_(DeriveFolders(snr.string()).ScenarioFolder);
     map_->showBlank();
+    updateStatus();
     viewer_->newGame();
     if (!SetupScenario(state_, *frontend_, snr, seed)) {
         refreshPalette();
@@ -357,7 +364,12 @@ void MainWindow::removeNewestWaypoint() {
 
 void MainWindow::redrawMap() {
     if (!hasGame()) {
-        map_->showTitle();
+        // While a scenario is set up its start events own the screen.
+        if (settingUp_) {
+            map_->showBlank();
+        } else {
+            map_->showTitle();
+        }
         updateStatus();
         return;
     }
@@ -402,6 +414,9 @@ void MainWindow::showStatusMessage(const QString& text) {
 
 void MainWindow::updateStatus() {
     status_->setText(QString::fromStdString(StatusLineText(state_)));
+    if (settingUp_)
+        status_->setText(QStringLiteral(
+            "シナリオの開始: クリックで次へ、Esc または右クリックで字幕と会話を飛ばします"));
     // The 3D view stands where the map was: say how to get back.
     if (viewer_->isVisible())
         status_->setText(QStringLiteral(

@@ -15,6 +15,7 @@
 #include "ui/conversation_window.h"
 #include "ui/message_window.h"
 #include "ui/number_window.h"
+#include "ui/progress_report.h"
 #include "ui/serif_box.h"
 #include "ui/target_windows.h"
 #include "ui/victory_window.h"
@@ -143,8 +144,6 @@ void QtFrontend::BattleWindowClose() {
 }
 
 void QtFrontend::SetBattleCaption(std::string_view caption) {
-    // The log says which battle the lines that follow belong to.
-    log({}, caption);
     battle_->setCaption(qs(caption));
 }
 
@@ -186,6 +185,7 @@ void QtFrontend::waitCaptionInterval() {
 }
 
 void QtFrontend::ShowCaptionLine(std::string_view line) {
+    if (!captionsShown_) ui::reportProgress(QStringLiteral("captions begin"));
     captionsShown_ = true;
     log({}, line);
     waitCaptionInterval();
@@ -194,6 +194,7 @@ void QtFrontend::ShowCaptionLine(std::string_view line) {
 
 void QtFrontend::EndCaptionSequence() {
     waitCaptionInterval();
+    if (captionsShown_) ui::reportProgress(QStringLiteral("captions end"));
     captionsShown_ = false;
     skipCaptions_ = false;
     // The captions give the map back.

@@ -3,6 +3,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "ui/progress_report.h"
 #include "ui/serif_box.h"
 #include "ui/window_placement.h"
 
@@ -40,6 +41,13 @@ ConversationWindow::ConversationWindow(QWidget* parent)
             box_->FinishPage();
         }
     });
+    // The desktop test sees that every page typed on screen.
+    connect(box_, &SerifBox::pageTyped, this, [this](int visibleFrames, int characters) {
+        reportProgress(QStringLiteral("speech %1 page typed: %2 frames on screen, %3 characters")
+                           .arg(speeches_)
+                           .arg(visibleFrames)
+                           .arg(characters));
+    });
     connect(box_, &SerifBox::rightClicked, this, [this] {
         if (skipRequested_) skipRequested_();
     });
@@ -62,12 +70,14 @@ void ConversationWindow::open() {
 
 void ConversationWindow::sayText(const QString& text) {
     box_->setLines({text});
+    ++speeches_;
     // Input is served while typing, so a click or Esc takes effect at once.
     box_->Play(true);
 }
 
 void ConversationWindow::close() {
     hide();
+    reportProgress(QStringLiteral("conversation closed"));
 }
 
 void ConversationWindow::showEvent(QShowEvent* event) {

@@ -37,6 +37,7 @@ private:
     SerifBox* box_;
     std::unique_ptr<WindowFollower> follower_;
     std::function<void()> skipRequested_;
+    int speeches_ = 0;  // speeches typed since the program started
 };
 
 }  // namespace velmora::ui

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -196,6 +197,7 @@ void SerifBox::flow(unsigned generation) {
     while (true) {
         if (stopped_) return;
         finishing_ = false;
+        visibleTypingFrames_ = 0;
         renderPage();
         showNow();
 
@@ -219,6 +221,12 @@ void SerifBox::flow(unsigned generation) {
             if (cursor_ > pageEnd_ || cursor_ > total()) break;
         }
         if (finishing_) showNow();
+        int characters = 0;
+        for (int i = pageStart_; i <= pageEnd_ && i <= total(); ++i) {
+            if (!cells_.isBlank(i) && !cells_.cell(i).isEmpty()) ++characters;
+        }
+        emit pageTyped(visibleTypingFrames_, characters);
+        if (!self || !flowStillOurs(generation)) return;
 
         if (cursor_ > total()) {
             if (!autoStop_ && !waitPage(generation)) return;
@@ -361,6 +369,10 @@ void SerifBox::showNow() {
 }
 
 void SerifBox::paintEvent(QPaintEvent*) {
+    const QWindow* shown = window()->windowHandle();
+    if (isTyping() && cursor_ >= pageStart_ && cursor_ < pageEnd_ && shown != nullptr &&
+        shown->isExposed())
+        ++visibleTypingFrames_;
     QPainter painter(this);
     if (canvas_.size() != size()) {
         painter.fillRect(rect(), Qt::black);

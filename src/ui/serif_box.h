@@ -126,6 +126,8 @@ public:
     int pageStart() const { return pageStart_; }
     int pageEnd() const { return pageEnd_; }
     int total() const { return cells_.total(); }
+    // Frames of the page being typed that reached the screen half-typed.
+    int visibleTypingFrames() const { return visibleTypingFrames_; }
     // What the box shows now, for tests and screenshots.
     const QImage& canvas() const { return canvas_; }
 
@@ -136,6 +138,10 @@ signals:
     void flowText();
     void idle();
     void flowEnded();
+    // A page has been typed to its end; visibleFrames counts the frames
+    // painted on screen while it was still partly typed, characters the
+    // page's characters (blanks not counted).
+    void pageTyped(int visibleFrames, int characters);
     // A left click on the box. The box turns no page by itself: its window
     // connects this to NextPage.
     void clicked();
@@ -184,6 +190,7 @@ private:
     bool waiting_ = false;
     bool pumpWhileTyping_ = false;
     bool finishing_ = false;
+    int visibleTypingFrames_ = 0;
     int direction_ = 0;
     unsigned generation_ = 0;  // counts Play calls; a nested Play supersedes
     QEventLoop* blinkLoop_ = nullptr;

@@ -28,7 +28,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" VELMORA_NO_AUDIO_DEVICE=1
+# The program tells each typed page, each caption sequence and each closed
+# conversation in this file; the test waits for those lines, never for a
+# fixed time. Captions are held until they are skipped.
+export VELMORA_TYPING_REPORT="$work/progress.log" VELMORA_CAPTION_MS=600000
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+: >"$VELMORA_TYPING_REPORT"
 
 "$build/velmora" "$scenario" --seed 1 >"$work/velmora.log" 2>&1 &
 pid=$!
@@ -36,37 +41,116 @@ pid=$!
 finish() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    echo "--- progress"
+    cat "$VELMORA_TYPING_REPORT"
     echo "--- velmora output"
     cat "$work/velmora.log"
     exit "$1"
 }
 
-# The start events may show messages, captions and a conversation: press
-# the default button and click through the conversation until the caption
-# of turn 1 appears.
-caption_window=""
-for _ in $(seq 1 60); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL: velmora ended early"
-        finish 1
-    fi
-    caption_window=$(xdotool search --name "Velmora [0-9]+ターン" 2>/dev/null | head -n1)
-    [ -n "$caption_window" ] && break
-    talk=$(xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1)
-    if [ -n "$talk" ]; then
-        xdotool mousemove --window "$talk" 300 60 click 1 2>/dev/null
-    else
-        xdotool key --clearmodifiers Return 2>/dev/null
-    fi
-    sleep 1
-done
-
-if [ -z "$caption_window" ]; then
-    echo "FAIL: no window with the caption \"Velmora 1ターン\""
-    xdotool search --name "." getwindowname %@ 2>/dev/null | sed 's/^/window: /'
+fail() {
+    echo "FAIL: $*"
     import -window root "$work/fail.png" && cp "$work/fail.png" "${TMPDIR:-/tmp}/velmora-e2e-fail.png"
     finish 1
-fi
+}
+
+# Serves until the command succeeds; fails after about a minute.
+wait_for() {
+    local what="$1"
+    shift
+    for _ in $(seq 1 600); do
+        kill -0 "$pid" 2>/dev/null || fail "velmora ended early (waiting for $what)"
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "no $what"
+}
+
+progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
+has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
+# A line matching $2 came after the first $1 lines.
+progress_since() { tail -n +"$(($1 + 1))" "$VELMORA_TYPING_REPORT" | grep -q "$2"; }
+main_window() { xdotool search --name "^Velmora" 2>/dev/null | head -n1; }
+turn_caption_is() { xdotool search --name "^Velmora $1ターン" >/dev/null 2>&1; }
+talk_window() { xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1; }
+
+# Real key presses (XTEST) into the main window.
+press_on_main() {
+    local win
+    win=$(main_window)
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    xdotool key --clearmodifiers "$@"
+}
+
+# Every speech must type on screen: each of its characters in a frame of
+# its own, after the window was exposed.
+check_typed_lines() {
+    while read -r line; do
+        if [[ "$line" =~ ^speech\ ([0-9]+)\ page\ typed:\ ([0-9]+)\ frames\ on\ screen,\ ([0-9]+)\ characters$ ]]; then
+            local frames=${BASH_REMATCH[2]} characters=${BASH_REMATCH[3]}
+            if [ "$characters" -gt 1 ] && [ "$frames" -lt $((characters - 1)) ]; then
+                fail "speech ${BASH_REMATCH[1]} did not type visibly: $line"
+            fi
+            typed=$((typed + 1))
+        fi
+    done < <(grep '^speech ' "$VELMORA_TYPING_REPORT")
+}
+
+# The start events: the conversation is clicked through page by page once
+# each page has typed; the caption that follows is skipped with Esc.
+seen=0
+next_start_event() { turn_caption_is 1 || has_progress_after "$seen"; }
+for _ in $(seq 1 50); do
+    wait_for "start event" next_start_event
+    has_progress_after "$seen" || break
+    line=$(sed -n "$((seen + 1))p" "$VELMORA_TYPING_REPORT")
+    seen=$((seen + 1))
+    case "$line" in
+        speech*)
+            xdotool mousemove --window "$(talk_window)" 300 60 click 1 ;;
+        "captions begin")
+            press_on_main Escape ;;
+    esac
+done
+turn_caption_is 1 || fail "no window with the caption \"Velmora 1ターン\""
+typed=0
+check_typed_lines
+[ "$typed" -ge 1 ] || fail "no speech was typed"
+grep -q '^captions end$' "$VELMORA_TYPING_REPORT" || fail "the start caption was not skipped"
+echo "start events: $typed typed page(s) seen, the caption skipped with Esc"
+
+# Ends the turn by its key. A Return that came within the double-click
+# interval after the turn-end button came back is ignored: it is pressed
+# again, a second later, until the turn's events report.
+polls=0
+ended_turn() {
+    has_progress_after "$seen" && return 0
+    [ $((polls++ % 10)) -eq 0 ] && press_on_main Return
+    return 1
+}
+
+# Turn 2 shows a caption: a right click on the map ends it.
+seen=$(progress_lines)
+wait_for "the turn end to 2" ended_turn
+wait_for "the captions of turn 2" progress_since "$seen" '^captions begin$'
+xdotool mousemove --window "$(main_window)" 400 300 click 3
+wait_for "the end of the turn 2 captions" progress_since "$seen" '^captions end$'
+wait_for "the caption of turn 2" turn_caption_is 2
+echo "turn 2: the caption skipped with a right click"
+
+# Turn 3 opens a conversation: Esc ends it once its page has typed.
+seen=$(progress_lines)
+polls=0
+wait_for "the turn end to 3" ended_turn
+wait_for "the page of turn 3" progress_since "$seen" '^speech .* page typed'
+press_on_main Escape
+wait_for "the conversation to close" progress_since "$seen" '^conversation closed$'
+wait_for "the caption of turn 3" turn_caption_is 3
+typed=0
+check_typed_lines
+echo "turn 3: the conversation skipped with Esc; $typed typed page(s) in all"
+
+caption_window=$(main_window)
 caption=$(xdotool getwindowname "$caption_window")
 echo "caption: $caption"
 if ! [[ "$caption" =~ ^Velmora\ [0-9]+ターン\ [0-9]+時\ (夜間|払暁|昼間|薄暮)\ X:[0-9]+\ Y:[0-9]+$ ]]; then
@@ -74,29 +158,27 @@ if ! [[ "$caption" =~ ^Velmora\ [0-9]+ターン\ [0-9]+時\ (夜間|払暁|昼�
     finish 1
 fi
 
-sleep 1
-import -window root "$work/screen.png"
-# The map area of the main window (790 x 545 below the menu bar).
-eval "$(xdotool getwindowgeometry --shell "$caption_window")"
-convert "$work/screen.png" -crop "790x500+$((X + 0))+$((Y + 40))" +repage "$work/map.png"
-colours=$(identify -format %k "$work/map.png")
+# The map comes back after the captions: wait until the map area shows it.
+map_drawn() {
+    import -window root "$work/screen.png" || return 1
+    eval "$(xdotool getwindowgeometry --shell "$caption_window")"
+    # The map area of the main window (790 x 545 below the menu bar).
+    convert "$work/screen.png" -crop "790x500+$((X + 0))+$((Y + 40))" +repage "$work/map.png"
+    colours=$(identify -format %k "$work/map.png")
+    [ "${colours:-0}" -ge 16 ]
+}
+wait_for "a drawn map (the map area stays (nearly) uniform)" map_drawn
 echo "colours in the map area: $colours"
-if [ "${colours:-0}" -lt 16 ]; then
-    echo "FAIL: the map area is (nearly) uniform"
-    cp "$work/screen.png" "${TMPDIR:-/tmp}/velmora-e2e-fail.png"
-    finish 1
-fi
 
 [ -n "${VELMORA_E2E_SCREENSHOT:-}" ] && cp "$work/screen.png" "$VELMORA_E2E_SCREENSHOT"
-# "ゲ－ム" -> "終了" (the last item of the menu).
-xdotool mousemove --window "$caption_window" 28 10 click 1
-sleep 0.5
-xdotool key Up Return
-for _ in $(seq 1 10); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
+# "ゲ－ム" -> "終了" by its key.
+press_on_main ctrl+q
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+for _ in $(seq 1 100); do
+    ended && break
+    sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then
+if ! ended; then
     echo "FAIL: velmora did not end when its window closed"
     finish 1
 fi

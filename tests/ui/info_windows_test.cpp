@@ -43,6 +43,8 @@ TEST(VictoryWindow, ShowsEveryFigureInItsHalfUnderTheOutcome) {
     });
     window.show(report);
     EXPECT_EQ(titleWhileShown, QStringLiteral("プレイヤー側勝利"));
+    // The outcome is also the window's headline, not only its title.
+    EXPECT_EQ(window.headline()->text(), QStringLiteral("プレイヤー側勝利"));
 
     struct Expect {
         int half;
