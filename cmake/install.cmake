@@ -56,5 +56,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, timgm6mb-soundfont, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-ipafont-mincho, fonts-ipafont-gothic, libgl1-mesa-dri")
+    "qt6-qpa-plugins, timgm6mb-soundfont, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-ipafont-mincho, fonts-ipafont-gothic, libgl1-mesa-dri, qt6-translations-l10n")
 include(CPack)
