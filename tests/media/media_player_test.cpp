@@ -85,13 +85,19 @@ TEST_F(ScenarioMedia, RecordingIsAValidWaveFileAsLongAsThePlay) {
     QElapsedTimer clock;
     clock.start();
     auto player = MakePlayer(true);
+    // The recording starts somewhere inside MakePlayer, which may take long
+    // on a busy machine: that span is the only slack allowed below.
+    const double made = static_cast<double>(clock.elapsed()) / 1000;
     EXPECT_TRUE(player->hasOutput());
-    SpinEventLoop(500);
-    EXPECT_GT(ReadRecording().size(), 2u * 44100 * 3 / 10) << "valid even before a flush";
+    const std::size_t tenths = 2u * 44100 * 3 / 10;
+    for (int i = 0; i < 400 && ReadRecording().size() <= tenths; ++i) SpinEventLoop(25);
+    EXPECT_GT(ReadRecording().size(), tenths) << "valid even before a flush";
+    const double before = static_cast<double>(clock.elapsed()) / 1000;
     player->flushOutput();
-    const double played = static_cast<double>(clock.elapsed()) / 1000;
+    const double after = static_cast<double>(clock.elapsed()) / 1000;
     const double seconds = static_cast<double>(ReadRecording().size()) / 2 / 44100;
-    EXPECT_NEAR(seconds, played, 0.05) << "as much sound as time has passed";
+    EXPECT_LE(seconds, after + 0.005) << "never more sound than time";
+    EXPECT_GE(seconds, before - made - 0.005) << "as much sound as time has passed";
 
     SpinEventLoop(200);
     player.reset();  // completes the file
