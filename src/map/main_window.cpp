@@ -46,8 +46,8 @@ struct OrderCommand {
 };
 constexpr std::array<OrderCommand, kPaletteOrderCount> kOrderCommands{{
     {PaletteOrder::kMove, "移動", "M", "選択中の艦隊の航路点を地図のクリックで指定します"},
-    {PaletteOrder::kAirRaid, "空襲", "A", "航空隊で目標を攻撃します"},
-    {PaletteOrder::kFormation, "編成", "F", "航空隊を編成して発進させます"},
+    {PaletteOrder::kAirRaid, "空襲", "A", "準備のできた攻撃隊を目標へ発進させます"},
+    {PaletteOrder::kFormation, "編成", "F", "攻撃隊を編成し、直援機と索敵機を割り当てます"},
     {PaletteOrder::kDistance, "距離", "D", "選択中の艦隊からの距離を円で示します"},
     {PaletteOrder::kFleetInfo, "艦隊情報", "I", "自艦隊と艦艇の情報を見ます"},
     {PaletteOrder::kSearch, "航空索敵", "S", "索敵機を出す区域を扇形で指定します"},
