@@ -8,8 +8,8 @@ set -uo pipefail
 build="$1"
 scenario="$2"
 
-if ! command -v xvfb-run >/dev/null; then
-    echo "SKIP: xvfb-run is missing (Debian package xvfb): the desktop test cannot run"
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is missing (Debian package xvfb): the desktop test cannot run"
     exit 77
 fi
 for tool in xdotool import identify convert; do
@@ -21,8 +21,7 @@ done
 
 if [ "${VELMORA_E2E_INNER:-}" != 1 ]; then
     export VELMORA_E2E_INNER=1
-    # A start number of our own keeps parallel Xvfb runs from racing for :99.
-    exec xvfb-run -a -n $((200 + $$ % 600)) -s "-screen 0 1280x800x24" "$0" "$@"
+    exec "$(dirname "$0")/../support/with_xvfb.sh" 1280x800x24 "$0" "$@"
 fi
 
 work=$(mktemp -d)
