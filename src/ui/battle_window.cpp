@@ -1,5 +1,7 @@
 #include "ui/battle_window.h"
 
+#include <QMouseEvent>
+
 #include "ui/compressed_image.h"
 #include "ui/serif_box.h"
 #include "ui/window_look.h"
@@ -47,6 +49,11 @@ void BattleWindow::finish() {
     box_->ClearText();
     box_->Stop();
     hide();
+}
+
+void BattleWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) box_->NextPage();
+    QWidget::mousePressEvent(event);
 }
 
 void BattleWindow::reset() {

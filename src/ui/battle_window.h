@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QMouseEvent;
+
 namespace velmora::ui {
 
 class CompressedImageWidget;
@@ -33,6 +35,10 @@ class BattleWindow : public QWidget {
 
     SerifBox* serifBox() const { return box_; }
     CompressedImageWidget* picture() const { return picture_; }
+
+  protected:
+    // A click on the picture goes on like a click on the box.
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QWidget* mainWindow_;
