@@ -395,9 +395,14 @@ void MainWindow::messageLogged() {
 }
 
 void MainWindow::showMessageLog() {
-    const bool shown = log_->isVisible();
+    // The key that opens the log closes it again: no desktop has to offer a
+    // close button for it.
+    if (log_->isVisible()) {
+        log_->hide();
+        return;
+    }
     log_->showLog(state_.MessageLog);
-    if (!shown) logFollower_->placeAt(log_->frameGeometry().topLeft() - frameGeometry().topLeft());
+    logFollower_->placeAt(log_->frameGeometry().topLeft() - frameGeometry().topLeft());
 }
 
 void MainWindow::shareKeysWith(QWidget* gameWindow) {

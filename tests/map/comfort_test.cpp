@@ -29,6 +29,7 @@
 #include "scenario/test_support.h"
 #include "ui/conversation_window.h"
 #include "ui/flat_button.h"
+#include "ui/message_log_window.h"
 #include "ui/serif_box.h"
 #include "ui/window_placement.h"
 
@@ -233,6 +234,17 @@ TEST_F(ComfortTest, KeysActOnlyWhileAGameWindowIsActive) {
     EXPECT_EQ(state->MapMode, kMapModeNormal);
     QTest::keyClick(window.mapView(), Qt::Key_Return);
     EXPECT_EQ(state->Turn, 2);
+}
+
+TEST_F(ComfortTest, TheLogKeyOpensAndClosesTheMessageLog) {
+    StartGame();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(window.mapView(), Qt::Key_L);
+    EXPECT_TRUE(window.messageLogWindow()->isVisible());
+    QApplication::setActiveWindow(window.messageLogWindow());
+    QTest::keyClick(window.messageLogWindow(), Qt::Key_L);
+    EXPECT_FALSE(window.messageLogWindow()->isVisible());
 }
 
 // The palette keeps its place relative to the main window: it follows the
