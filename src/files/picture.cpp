@@ -251,6 +251,7 @@ std::optional<Picture> DecodePng(std::string_view b, PictureLimits limits, std::
         Fail(why, "PNG が大きすぎます");
         return std::nullopt;
     }
+    if (!PngChunksFit(b, why)) return std::nullopt;
     const auto* data = reinterpret_cast<const stbi_uc*>(b.data());
     const int size = static_cast<int>(b.size());
     int width = 0;
@@ -277,6 +278,24 @@ std::optional<Picture> DecodePng(std::string_view b, PictureLimits limits, std::
 }
 
 }  // namespace
+
+bool PngChunksFit(std::string_view bytes, std::string* why) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+    std::size_t at = kPngSignature.size();
+    while (true) {
+        if (bytes.size() < at || bytes.size() - at < kChunkFrame) {
+            return Fail(why, "PNG が途中で切れています");
+        }
+        std::uint32_t length = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            length = (length << 8) | static_cast<unsigned char>(bytes[at + k]);
+        if (length > bytes.size() - at - kChunkFrame) {
+            return Fail(why, "PNG のチャンクがファイルの終わりを越えています");
+        }
+        if (bytes.substr(at + 4, 4) == "IEND") return true;
+        at += kChunkFrame + length;
+    }
+}
 
 std::optional<Picture> DecodePicture(std::string_view bytes, PictureLimits limits,
                                      std::string* why) {

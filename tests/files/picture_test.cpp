@@ -144,7 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                     return b;
                 }(),
                 "圧縮された BMP は読めません"},
-        Refused{"PngCut", Png().substr(0, 40), "PNG として読めません"},
+        Refused{"PngCut", Png().substr(0, 40), "PNG が途中で切れています"},
+        // An image-data chunk claiming 2 GiB in a file of 70 bytes: stb
+        // reserved the 2 GiB before finding the data missing.
+        Refused{"PngChunkPastTheEnd", [] {
+                    std::string p = Png();
+                    p.replace(33, 4, std::string("\x7F\xFF\xFF\xFF", 4));
+                    return p;
+                }(),
+                "PNG のチャンクがファイルの終わりを越えています"},
         Refused{"PngBadDepth", [] {
                     std::string p = Png();
                     p[24] = 3;

@@ -314,6 +314,11 @@ TEST(TextureDecoding, ExtensionSignatureAndSizeRule) {
 
     EXPECT_FALSE(DecodeTexture("a.png", jpeg));               // signature does not match
     EXPECT_FALSE(DecodeTexture("a.tga", WritePng(2, 2, 1)));  // unknown kind
+    std::string overlong = WritePng(2, 2, 1);
+    overlong.replace(8, 4, std::string("\x7F\xFF\xFF\xFF", 4));  // IHDR claims 2 GiB
+    std::string chunk_why;
+    EXPECT_FALSE(DecodeTexture("a.png", overlong, &chunk_why));
+    EXPECT_EQ(chunk_why, "PNG のチャンクがファイルの終わりを越えています");
 
     // Bitmaps go through the scenario pictures' reader, which says why.
     std::string why;

@@ -131,6 +131,7 @@ std::optional<Picture> DecodeTexture(const std::string& name, std::string_view b
         picture = DecodeBmpTexture(bytes, why);
     } else if (ext == ".png") {
         if (bytes.substr(0, 8) != "\x89PNG\r\n\x1a\n") return Refuse(why, "PNG の画像ではありません");
+        if (!velmora::PngChunksFit(bytes, why)) return std::nullopt;
         picture = DecodeStbTexture(bytes, true, "PNG", why);
     } else if (ext == ".jpg") {
         auto stream = JpegStream(bytes);
