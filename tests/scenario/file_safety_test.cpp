@@ -139,7 +139,7 @@ const std::vector<BadFile> kSetupFiles{
             [](const FixtureCopy& c) {
                 c.WriteBytes(kMap, std::string("\x89PNG\r\n\x1a\n", 8) + "\0\0\0\rIHDRgarbage");
             },
-            "PNG として読めません", "MAP.Bmp", "Fixture/ShipData/MAP.Bmp: error: "},
+            "PNG が途中で切れています", "MAP.Bmp", "Fixture/ShipData/MAP.Bmp: error: "},
     BadFile{"ShipDatIsFifo", [](const FixtureCopy& c) { MakeFifo(c, "ship.dat"); }, kNotRegular,
             "ship.dat", "ship.dat: error: "},
     BadFile{"PlaneDatIsDevZero", [](const FixtureCopy& c) { LinkTo(c, "plane.dat", "/dev/zero"); },
