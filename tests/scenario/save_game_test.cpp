@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -274,6 +275,21 @@ TEST_F(SaveGameTest, ResealedDamageLoadsInRangeOrIsRefused) {
         }
         EXPECT_LE(loaded->LostShipsPlayer.Count, kTableSize);
     }
+}
+
+// The save fuzz target starts from these files: a file of an older format is
+// refused at its version and the fuzzer never reaches the records behind it.
+TEST_F(SaveGameTest, TheFuzzCorpusSavesAreOfTheCurrentFormat) {
+    const fs::path corpus = fs::path(VELMORA_SOURCE_DIR) / "tests/fuzz/corpus/save";
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        EXPECT_NE(DecodeSave(bytes, *set_up_), nullptr) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST_F(SaveGameTest, HugeFileIsRefusedUnread) {
