@@ -282,6 +282,7 @@ std::optional<Picture> DecodePng(std::string_view b, PictureLimits limits, std::
 bool PngChunksFit(std::string_view bytes, std::string* why) {
     constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
     std::size_t at = kPngSignature.size();
+    bool seenData = false;
     while (true) {
         if (bytes.size() < at || bytes.size() - at < kChunkFrame) {
             return Fail(why, "PNG が途中で切れています");
@@ -292,7 +293,13 @@ bool PngChunksFit(std::string_view bytes, std::string* why) {
         if (length > bytes.size() - at - kChunkFrame) {
             return Fail(why, "PNG のチャンクがファイルの終わりを越えています");
         }
-        if (bytes.substr(at + 4, 4) == "IEND") return true;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IEND") return true;
+        // stb copies an empty first data chunk into a buffer it has not made yet.
+        if (type == "IDAT" && length == 0 && !seenData) {
+            return Fail(why, "PNG の最初の画像データのチャンクが空です");
+        }
+        seenData = seenData || type == "IDAT";
         at += kChunkFrame + length;
     }
 }

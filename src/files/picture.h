@@ -48,8 +48,9 @@ std::optional<Picture> DecodePicture(std::string_view bytes, PictureLimits limit
                                      std::string* why = nullptr);
 
 // True when every chunk of the PNG `bytes` (signature included) lies within
-// them, up to IEND; else false with the reason in *why. A decoder handed a
-// chunk that claims more than the file holds reserves that much memory first.
+// them, up to IEND, and the first image-data chunk is not empty; else false
+// with the reason in *why. A decoder handed a chunk that claims more than the
+// file holds reserves that much memory first.
 bool PngChunksFit(std::string_view bytes, std::string* why = nullptr);
 
 // Reads the file (a regular file within the picture size limit) and decodes it.

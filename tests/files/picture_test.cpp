@@ -153,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                     return p;
                 }(),
                 "PNG のチャンクがファイルの終わりを越えています"},
+        Refused{"PngEmptyFirstData", [] {
+                    std::string p = Png();
+                    return p.substr(0, 33) + Chunk("IDAT", "") + p.substr(33);
+                }(),
+                "PNG の最初の画像データのチャンクが空です"},
         Refused{"PngBadDepth", [] {
                     std::string p = Png();
                     p[24] = 3;
