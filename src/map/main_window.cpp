@@ -113,10 +113,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
     auto keyed = [this](QAction* action, const QKeySequence& key) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        commands_.append(action);
-        return action;
+        return addCommand(action, {key});
     };
     QMenu* game = menuBar()->addMenu(QStringLiteral("ゲ－ム"));
     keyed(game->addAction(QStringLiteral("新規"), this, &MainWindow::newGame),
@@ -163,6 +160,13 @@ void MainWindow::buildMenus() {
 
 // Every palette order as a menu item with its key; the item presses the
 // button, so an order that is not offered now is not given by key either.
+QAction* MainWindow::addCommand(QAction* action, const QList<QKeySequence>& keys) {
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    commands_.append(action);
+    return action;
+}
+
 void MainWindow::buildOrderMenu() {
     QMenu* orders = menuBar()->addMenu(QStringLiteral("命令"));
     for (const OrderCommand& command : kOrderCommands) {
@@ -173,22 +177,15 @@ void MainWindow::buildOrderMenu() {
         });
         QList<QKeySequence> keys{QKeySequence(QString::fromUtf8(command.key))};
         if (order == PaletteOrder::kEndTurn) keys.append(QKeySequence(Qt::Key_Enter));
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        orderActions_[static_cast<std::size_t>(order)] = action;
-        commands_.append(action);
+        orderActions_[static_cast<std::size_t>(order)] = addCommand(action, keys);
     }
     orders->addSeparator();
-    QAction* drop = orders->addAction(QStringLiteral("最新の航路点を取消"), this,
-                                      &MainWindow::removeNewestWaypoint);
-    drop->setShortcut(QKeySequence(Qt::Key_Backspace));
-    drop->setShortcutContext(Qt::WindowShortcut);
-    commands_.append(drop);
-    QAction* normal = orders->addAction(QStringLiteral("通常モードに戻る／字幕と会話を飛ばす"),
-                                        this, &MainWindow::escapePressed);
-    normal->setShortcut(QKeySequence(Qt::Key_Escape));
-    normal->setShortcutContext(Qt::WindowShortcut);
-    commands_.append(normal);
+    addCommand(orders->addAction(QStringLiteral("最新の航路点を取消"), this,
+                                 &MainWindow::removeNewestWaypoint),
+               {QKeySequence(Qt::Key_Backspace)});
+    addCommand(orders->addAction(QStringLiteral("通常モードに戻る／字幕と会話を飛ばす"), this,
+                                 &MainWindow::escapePressed),
+               {QKeySequence(Qt::Key_Escape)});
     for (ui::FlatButton* button : palette_->findChildren<ui::FlatButton*>())
         button->installEventFilter(this);
 }

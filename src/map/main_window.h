@@ -117,6 +117,8 @@ class MainWindow : public QMainWindow {
   private:
     bool setUp(const std::filesystem::path& snr, std::uint64_t seed);
     void buildMenus();
+    // Gives the action its keys, in the windows that share them, and lists it in the help.
+    QAction* addCommand(QAction* action, const QList<QKeySequence>& keys);
     void buildOrderMenu();
     void buildPopup();
     void connectPalette();

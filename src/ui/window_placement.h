@@ -35,10 +35,6 @@ void placeOnScreen(QWidget* window, QPoint topLeft);
 // most a few seconds, for a window system that never says so).
 void waitUntilExposed(QWidget* window);
 
-}  // namespace velmora::ui
-
-namespace velmora::ui {
-
 // Keeps a window placed relative to the main window: when the main window
 // moves (it is watched), the follower moves by the same amount, pulled back on screen. A
 // place the player gives the follower becomes its new place relative to the
