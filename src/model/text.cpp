@@ -1,12 +1,12 @@
 #include "model/text.h"
 
-#include "model/file_encoding.h"
-
 #include <iconv.h>
 
 #include <cerrno>
 #include <mutex>
 #include <stdexcept>
+
+#include "model/file_encoding.h"
 
 namespace velmora {
 namespace {
