@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,7 +105,8 @@ nlohmann::json ToJson(const GameOutcome& g) {
             {"computer_splits", g.ComputerSplits},
             {"computer_distance", g.ComputerDistance},
             {"turns_player_found", g.TurnsPlayerFound},
-            {"slowest_turn_ms", g.SlowestTurnMs},
+            {"slowest_turn_cpu_ms", g.SlowestTurnCpuMs},
+            {"slowest_turn_wall_ms", g.SlowestTurnWallMs},
             {"error", g.Error}};
 }
 
@@ -124,7 +126,8 @@ GameOutcome FromJson(const nlohmann::json& j) {
     g.ComputerSplits = j.at("computer_splits").get<int>();
     g.ComputerDistance = j.at("computer_distance").get<int>();
     g.TurnsPlayerFound = j.at("turns_player_found").get<int>();
-    g.SlowestTurnMs = j.at("slowest_turn_ms").get<double>();
+    g.SlowestTurnCpuMs = j.at("slowest_turn_cpu_ms").get<double>();
+    g.SlowestTurnWallMs = j.at("slowest_turn_wall_ms").get<double>();
     g.Error = j.at("error").get<std::string>();
     return g;
 }
@@ -234,7 +237,10 @@ std::vector<Metric> Metrics() {
         {"computer distance sailed", [](const GameOutcome& g) { return g.ComputerDistance; }});
     m.push_back({"turns the computer saw the player",
                  [](const GameOutcome& g) { return g.TurnsPlayerFound; }});
-    m.push_back({"slowest turn end (ms)", [](const GameOutcome& g) { return g.SlowestTurnMs; }});
+    m.push_back({"slowest turn end, CPU (ms)",
+                 [](const GameOutcome& g) { return g.SlowestTurnCpuMs; }});
+    m.push_back({"slowest turn end, wall (ms)",
+                 [](const GameOutcome& g) { return g.SlowestTurnWallMs; }});
     return m;
 }
 
@@ -248,6 +254,12 @@ std::map<std::string, int> OutcomeCounts(const std::vector<GameOutcome>& games) 
         }
     }
     return counts;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 }  // namespace
@@ -270,10 +282,15 @@ GameOutcome PlayBatchGame(const std::filesystem::path& scenario, std::uint64_t s
         ui.ClearTranscript();
         *before = state->FleetTable;
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = ThreadCpuMs();
         EndTurn(*state, ui);
-        const std::chrono::duration<double, std::milli> took =
+        const double cpu = ThreadCpuMs() - cpu_start;
+        const std::chrono::duration<double, std::milli> wall =
             std::chrono::steady_clock::now() - start;
-        game.SlowestTurnMs = std::max(game.SlowestTurnMs, took.count());
+        if (cpu > game.SlowestTurnCpuMs) {
+            game.SlowestTurnCpuMs = cpu;
+            game.SlowestTurnWallMs = wall.count();
+        }
         CountTurn(*before, *state, game);
         game.Encounters += CountLines(ui.Transcript(), kEncounterLine);
         game.Captures += CountLines(ui.Transcript(), kCaptureLine);

@@ -29,7 +29,10 @@ struct GameOutcome {
     int ComputerSplits = 0;
     int ComputerDistance = 0;  // map pixels sailed by the computer's fleets
     int TurnsPlayerFound = 0;  // turn ends after which the computer saw a player fleet
-    double SlowestTurnMs = 0.0;
+    // The turn end that took the most CPU time, and its wall time: on a busy
+    // machine wall time says more about the machine than about the game.
+    double SlowestTurnCpuMs = 0.0;
+    double SlowestTurnWallMs = 0.0;
     std::string Error;  // a worker that died: what happened
 };
 

@@ -29,9 +29,11 @@ json_field() {  # json_field FILE PYTHON-EXPRESSION-ON-d
 
 check "table run" sh -c '"$1" "$2" --batch 4 --jobs 2 --turns 6 >"$3"' sh "$sim" "$scenario" "$work/table.txt"
 check "table counts the games" grep -q '^games: 4$' "$work/table.txt"
-check "table lists the slowest turn end" grep -q '^slowest turn end (ms) ' "$work/table.txt"
+check "table lists the slowest turn end in CPU time" grep -q '^slowest turn end, CPU (ms) ' "$work/table.txt"
+check "with its wall time beside it" sh -c 'grep -A1 "^slowest turn end, CPU" "$1" | grep -q "^slowest turn end, wall (ms) "' sh "$work/table.txt"
 check "json run" sh -c '"$1" "$2" --batch 4 --jobs 2 --turns 6 --json >"$3"' sh "$sim" "$scenario" "$work/two.json"
 check "json lists every seed" [ "$(json_field "$work/two.json" "[g['seed'] for g in d['game_list']]")" = "[1, 2, 3, 4]" ]
+check "each game's slowest turn end in CPU time, within its wall time" [ "$(json_field "$work/two.json" "all(0 < g['slowest_turn_cpu_ms'] <= g['slowest_turn_wall_ms'] + 1 for g in d['game_list'])")" = True ]
 check "one worker" sh -c '"$1" "$2" --batch 4 --jobs 1 --turns 6 --json >"$3"' sh "$sim" "$scenario" "$work/one.json"
 check "workers do not change the games" [ "$(json_field "$work/one.json" "[(g['scores'], g['computer_distance']) for g in d['game_list']]")" = "$(json_field "$work/two.json" "[(g['scores'], g['computer_distance']) for g in d['game_list']]")" ]
 "$sim" "$scenario" --seed 3 --turns 6 >"$work/single.txt"
