@@ -53,9 +53,11 @@ configure_and_build() {
     cmake --build "$build" -j "$(nproc)"
 }
 
+# Line tables are all a sanitizer report needs (file, line, inlined frames);
+# full debug information made every compile and link of this build slower.
 configure_and_build_checked() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$checked" -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
         -DVELMORA_WITH_QT=OFF >/dev/null
     cmake --build "$checked" -j "$(nproc)"
 }
