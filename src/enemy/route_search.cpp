@@ -332,14 +332,14 @@ std::vector<RoutePath> CandidatePaths(const RouteSearchGrids& grids) {
         for (int x = o.X - kRouteSearchReach; x <= o.X + kRouteSearchReach; ++x) {
             if (!grids.Reached(x, y)) continue;
             const int last_slot = std::min(grids.RoutePathCount(x, y), kRoutePathSlots - 1);
-            for (int slot = 0; slot <= last_slot; ++slot) paths.push_back(grids.RoutePaths(x, y, slot));
+            for (int slot = 0; slot <= last_slot; ++slot)
+                paths.push_back(grids.RoutePaths(x, y, slot));
         }
     }
     return paths;
 }
 
-const std::vector<RoutePath>& RouteCandidates(GridCell origin,
-                                              std::vector<RoutePath>& edge_paths) {
+const std::vector<RoutePath>& RouteCandidates(GridCell origin, std::vector<RoutePath>& edge_paths) {
     // Any origin well inside the grid, one on an even row and one on an odd.
     static const std::array<std::vector<RoutePath>, 2> kInside{
         CandidatePaths(ExploreRoutes({20, 20})), CandidatePaths(ExploreRoutes({20, 21}))};

@@ -54,8 +54,7 @@ std::vector<RoutePath> CandidatePaths(const RouteSearchGrids& grids);
 // CandidatePaths(ExploreRoutes(origin)). Where the search stays inside the
 // grid the paths depend only on whether the origin's row is odd: they are
 // worked out once; near the edges they are searched into `edge_paths`.
-const std::vector<RoutePath>& RouteCandidates(GridCell origin,
-                                              std::vector<RoutePath>& edge_paths);
+const std::vector<RoutePath>& RouteCandidates(GridCell origin, std::vector<RoutePath>& edge_paths);
 
 // The turn term of one digit after the previous one (0 before the first):
 // a reversal between directions 1 and 6, or a first digit 5, earns 100000.

@@ -237,10 +237,10 @@ std::vector<Metric> Metrics() {
         {"computer distance sailed", [](const GameOutcome& g) { return g.ComputerDistance; }});
     m.push_back({"turns the computer saw the player",
                  [](const GameOutcome& g) { return g.TurnsPlayerFound; }});
-    m.push_back({"slowest turn end, CPU (ms)",
-                 [](const GameOutcome& g) { return g.SlowestTurnCpuMs; }});
-    m.push_back({"slowest turn end, wall (ms)",
-                 [](const GameOutcome& g) { return g.SlowestTurnWallMs; }});
+    m.push_back(
+        {"slowest turn end, CPU (ms)", [](const GameOutcome& g) { return g.SlowestTurnCpuMs; }});
+    m.push_back(
+        {"slowest turn end, wall (ms)", [](const GameOutcome& g) { return g.SlowestTurnWallMs; }});
     return m;
 }
 

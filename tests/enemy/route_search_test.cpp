@@ -211,6 +211,7 @@ TEST_F(PlanRouteTest, RoutesStayAsTheyWerePlannedBeforeTheSearchWasSpedUp) {
         int detour, scene;
         std::vector<Point> route;
     };
+    // clang-format off
     const Case cases[] = {
         Case{{300, 300}, {700, 300}, 0, 0, {{360, 264}, {389, 220}, {420, 176}, {449, 132}, {480, 88}}},
         Case{{310, 330}, {120, 80}, 0, 0, {{300, 264}, {209, 220}, {149, 220}, {60, 176}, {0, 88}}},
@@ -225,6 +226,7 @@ TEST_F(PlanRouteTest, RoutesStayAsTheyWerePlannedBeforeTheSearchWasSpedUp) {
         Case{{620, 90}, {500, 260}, 0, 2, {{540, 88}, {480, 88}, {480, 88}, {480, 88}, {480, 88}}},
         Case{{455, 212}, {480, 240}, 1, 1, {{389, 220}, {420, 176}, {420, 176}, {420, 176}, {420, 176}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         state = NewState();
         SetUp();
@@ -240,7 +242,8 @@ TEST_F(PlanRouteTest, RoutesStayAsTheyWerePlannedBeforeTheSearchWasSpedUp) {
         fleet.Detour = static_cast<std::uint8_t>(c.detour);
         PlanRoute(*state, fleet);
         std::vector<Point> route;
-        for (int k = fleet.RouteLength; k >= 0; --k) route.push_back(fleet.Route[static_cast<std::size_t>(k)]);
+        for (int k = fleet.RouteLength; k >= 0; --k)
+            route.push_back(fleet.Route[static_cast<std::size_t>(k)]);
         EXPECT_EQ(route, c.route) << c.position.X << "," << c.position.Y << " detour " << c.detour
                                   << " scene " << c.scene;
     }
