@@ -555,7 +555,7 @@ void RemoveStaleTemporaries(const fs::path& target) {
         const std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         const std::string suffix = name.substr(prefix.size());
-        if (suffix == "tmp" || (suffix.size() == 6 && suffix != "lock")) stale.push_back(it->path());
+        if (suffix == "tmp" || suffix.size() == 6) stale.push_back(it->path());
     }
     for (const fs::path& p : stale) fs::remove(p, ec);
 }

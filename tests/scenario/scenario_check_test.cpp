@@ -253,6 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
             "Fixture/fixture.snr:13: error: seteffect には効果音が 10 個必要ですが 9 個です"},
         BrokenCopy{"MissingMusic", [](const FixtureCopy& c) { c.Remove("Midi/battle.mid"); },
                    "Fixture/fixture.snr:24: error: Midi/battle.mid: ファイルがありません"},
+        BrokenCopy{"MusicThatCannotBeReached",
+                   [](const FixtureCopy& c) {
+                       c.Remove("Midi/battle.mid");
+                       fs::create_symlink("battle.mid", c.root() / "Midi/battle.mid");
+                   },
+                   "Fixture/fixture.snr:24: error: Midi/battle.mid: ファイルを読めません"},
         BrokenCopy{"MovieThatIsNoOgg",
                    [](const FixtureCopy& c) { c.WriteBytes("Movie/opening.ogv", "RIFF....AVI "); },
                    "Movie/opening.ogv: error: Ogg (OggS) のファイルではありません"},
