@@ -68,8 +68,9 @@ std::int32_t* LaunchEntry(std::array<std::int32_t, kLaunchTurns>& launched, int 
 
 int AircraftAloft(const std::array<std::int32_t, kLaunchTurns>& launched, int turn) {
     std::int64_t sum = 0;
-    for (int t = turn - 2; t <= turn; ++t) {
-        const int k = LaunchIndex(t);
+    // Counted by steps back, not up to `turn`: a loop to the largest int never ends.
+    for (int back = 2; back >= 0; --back) {
+        const int k = LaunchIndex(turn - back);
         if (k >= 0) sum += launched[static_cast<std::size_t>(k)];
     }
     return Saturated(sum);

@@ -8,6 +8,7 @@
 #include "combat/fleet_totals.h"
 #include "model/fleet_ops.h"
 #include "model/labels.h"
+#include "model/limits.h"
 
 namespace velmora {
 namespace {
@@ -26,6 +27,11 @@ std::int32_t& PointsOf(TFleet& base, std::uint8_t side) {
 std::int32_t AddClamped(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
+// Landing points stay within their limit: ground combat rolls once per point.
+std::int32_t AddLandingPoints(std::int32_t points, std::int32_t supplies) {
+    return limits::kLandingPoints.Clamp(std::int64_t{points} + supplies);
 }
 
 // Hits of `points` rolls of Random(100) + 1 against a limit, in roll order.
@@ -63,7 +69,7 @@ void LandSupplies(GameState& state, Frontend& ui, int landing, int base) {
         TShip& ship = fleet.Ships[static_cast<std::size_t>(i)];
         if (!CarriesSupplies(state, ship)) continue;
         std::int32_t& points = PointsOf(state.Fleet(base), fleet.Side);
-        points = AddClamped(points, ship.Supplies);
+        points = AddLandingPoints(points, ship.Supplies);
         ship.Supplies = ship.Supplies > kSuppliesKeptBack ? ship.Supplies - kSuppliesKeptBack : 0;
         // The coast watchers report the enemy landing on one of our bases; the
         // computer supplying its own base is no landing to report.

@@ -125,7 +125,13 @@ bool CheckScenarioPath(const fs::path& root, const fs::path& path, FileKind kind
                        FileProblem* problem) {
     std::error_code ec;
     fs::path real = fs::canonical(path, ec);
-    if (ec) return Fail(problem, path, kMissingFileMessage);
+    // A file that is there but cannot be reached (a folder on its way not
+    // searchable, a loop of links) is unreadable, not missing.
+    if (ec) {
+        return Fail(problem, path,
+                    ec == std::errc::no_such_file_or_directory ? std::string(kMissingFileMessage)
+                                                               : std::string("ファイルを読めません"));
+    }
     fs::path real_root = fs::canonical(root.empty() ? fs::path(".") : root, ec);
     if (ec || !IsWithin(real, real_root)) {
         return Fail(problem, path,

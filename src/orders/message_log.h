@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "model/game_state.h"
+#include "model/limits.h"
 
 namespace velmora {
 
-// Older lines give way beyond this many, so a long game keeps its saves small.
-inline constexpr std::size_t kMessageLogLimit = 5000;
+// Older lines give way beyond this many, so a long game keeps its saves small
+// (a save with more is refused).
+inline constexpr std::size_t kMessageLogLimit = limits::kMostLogEntries;
 
 // Adds a line stamped with the state's turn and hour. A caption, when given,
 // heads the line ("エラー: ..."); empty texts are not kept.

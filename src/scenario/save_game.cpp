@@ -1,6 +1,8 @@
 #include "scenario/save_game.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -14,7 +16,9 @@
 #include <span>
 #include <system_error>
 
+#include "model/limits.h"
 #include "scenario/record_image.h"
+#include "scenario/save_limits.h"
 #include "turn/turn_sequence.h"
 
 namespace velmora {
@@ -59,6 +63,8 @@ class SaveWriter {
         bytes_.resize(at + size, 0);
         write(record, std::span<std::uint8_t>(bytes_.data() + at, size), texts_);
     }
+    // Text fields written so far: no save holds more string-table entries.
+    std::size_t TextFields() const { return texts_.Fields(); }
     void Fleet(const TFleet& f) { Image(f, kFleetImageSize, WriteFleetImage); }
     void Ship(const TShip& s) { Image(s, kShipImageSize, WriteShipImage); }
     void Event(const TEData& e) { Image(e, kEventImageSize, WriteEventImage); }
@@ -98,17 +104,54 @@ class SaveWriter {
         for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
 
+    // The string table, counting the text fields stored into it.
+    class CountedTexts : public TextSlotWriter {
+      public:
+        std::uint32_t Store(const std::string& utf8) override {
+            ++fields_;
+            return table_.Store(utf8);
+        }
+        const std::vector<std::string>& Entries() const { return table_.Entries(); }
+        std::size_t Fields() const { return fields_; }
+
+      private:
+        StringTable table_;
+        std::size_t fields_ = 0;
+    };
+
     std::vector<std::uint8_t> bytes_;
-    StringTable texts_;
+    CountedTexts texts_;
+};
+
+// The string table as the records read it: every text handed out counts
+// against one budget, so a file that names one long entry from every text
+// field cannot make loading build gigabytes of copies.
+class BudgetedTexts : public TextSlotReader {
+  public:
+    explicit BudgetedTexts(const StringTable& table) : table_(table) {}
+
+    std::string Load(std::uint32_t slot) const override {
+        if (slot == 0 || slot > table_.Entries().size() || spent_) return {};
+        const std::string& text = table_.Entries()[slot - 1];
+        used_ += text.size();
+        if (used_ > limits::kMostSavedTextBytes) spent_ = true;
+        return spent_ ? std::string() : text;
+    }
+    bool Spent() const { return spent_; }
+
+  private:
+    const StringTable& table_;
+    mutable std::size_t used_ = 0;
+    mutable bool spent_ = false;
 };
 
 // Reads the fixed part; any value that cannot belong to a save marks it bad.
 class SaveReader {
   public:
-    SaveReader(std::span<const std::uint8_t> bytes, const StringTable& texts)
+    SaveReader(std::span<const std::uint8_t> bytes, const BudgetedTexts& texts)
         : bytes_(bytes), texts_(texts) {}
 
-    bool Good() const { return good_; }
+    bool Good() const { return good_ && !texts_.Spent(); }
 
     void Int(std::int32_t& v) { v = static_cast<std::int32_t>(NextU32()); }
     void Byte(std::uint8_t& v) {
@@ -169,7 +212,7 @@ class SaveReader {
     }
 
     std::span<const std::uint8_t> bytes_;
-    const StringTable& texts_;
+    const BudgetedTexts& texts_;
     std::size_t pos_ = 0;
     bool good_ = true;
 };
@@ -262,19 +305,44 @@ void VisitSave(Io& io, State& s, std::uint32_t version) {
 
 static_assert(kFleetRecords == 40);
 
-// Where the fixed part of a version ends and the string table starts,
-// measured by writing an empty state once.
-std::size_t FixedPartEnd(std::uint32_t version) {
+// The fixed part of a version: where it ends and the string table starts,
+// and how many text fields it has (no save holds more string-table
+// entries); measured by writing an empty state once.
+struct FixedPart {
+    std::size_t End = 0;
+    std::size_t TextFields = 0;
+};
+
+const FixedPart& FixedPartOf(std::uint32_t version) {
     auto measure = [](std::uint32_t v) {
         SaveWriter writer;
         writer.Header();
         auto empty = std::make_unique<GameState>();
         VisitSave(writer, *empty, v);
-        return writer.Size();
+        return FixedPart{writer.Size(), writer.TextFields()};
     };
-    static const std::size_t current = measure(kSaveFormatVersion);
-    static const std::size_t oldest = measure(kOldestReadableSaveVersion);
+    static const FixedPart current = measure(kSaveFormatVersion);
+    static const FixedPart oldest = measure(kOldestReadableSaveVersion);
     return version == kOldestReadableSaveVersion ? oldest : current;
+}
+
+std::size_t FixedPartEnd(std::uint32_t version) {
+    return FixedPartOf(version).End;
+}
+
+// Where Hour and Turn, the first scalars, stand in every version.
+std::size_t ScalarsOffset() {
+    static const std::size_t offset = [] {
+        SaveWriter writer;
+        writer.Header();
+        auto empty = std::make_unique<GameState>();
+        VisitFleetRecords(writer, empty->FleetTable);
+        VisitFleetRecords(writer, empty->ContactTable);
+        VisitLostShips(writer, empty->LostShipsPlayer);
+        VisitLostShips(writer, empty->LostShipsComputer);
+        return writer.Size();
+    }();
+    return offset;
 }
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
@@ -319,8 +387,14 @@ class TailReader {
     }
     bool Text(std::string& text) {
         std::uint32_t length = 0;
-        if (!U32(length) || end_ - pos_ < length) return false;
+        if (!U32(length) || end_ - pos_ < length || length > limits::kLongestSavedText) return false;
         text.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+        pos_ += length;
+        return true;
+    }
+    bool Skip() {
+        std::uint32_t length = 0;
+        if (!U32(length) || end_ - pos_ < length) return false;
         pos_ += length;
         return true;
     }
@@ -335,14 +409,14 @@ class TailReader {
 std::optional<SaveTail> ReadTail(const std::vector<std::uint8_t>& bytes, std::uint32_t version) {
     TailReader in(bytes, version);
     std::uint32_t count = 0;
-    if (!in.U32(count)) return std::nullopt;
+    if (!in.U32(count) || count > FixedPartOf(version).TextFields) return std::nullopt;
     std::vector<std::string> entries;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!in.Text(entries.emplace_back())) return std::nullopt;
     }
     SaveTail tail{StringTable(std::move(entries)), {}};
     if (version < 3) return in.AtEnd() ? std::optional<SaveTail>(std::move(tail)) : std::nullopt;
-    if (!in.U32(count)) return std::nullopt;
+    if (!in.U32(count) || count > limits::kMostLogEntries) return std::nullopt;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t turn = 0, hour = 0;
         LogEntry& entry = tail.Log.emplace_back();
@@ -352,6 +426,20 @@ std::optional<SaveTail> ReadTail(const std::vector<std::uint8_t>& bytes, std::ui
     }
     if (!in.AtEnd()) return std::nullopt;
     return tail;
+}
+
+// String-table entry `slot` of a whole file, found by stepping over the
+// entries before it without copying them; empty when there is none.
+std::string StringTableEntry(const std::vector<std::uint8_t>& bytes, std::uint32_t version,
+                             std::uint32_t slot) {
+    TailReader in(bytes, version);
+    std::uint32_t count = 0;
+    if (slot == 0 || !in.U32(count) || slot > count) return {};
+    std::string text;
+    for (std::uint32_t i = 1; i < slot; ++i) {
+        if (!in.Skip()) return {};
+    }
+    return in.Text(text) ? text : std::string();
 }
 
 bool CountsInRange(const GameState& s) {
@@ -412,19 +500,79 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// One writer per slot: an advisory lock on "SaveN.dat.lock" beside the
+// slot, held from the temporary file to the rename. A second game saving
+// into the slot waits for the first to finish.
+class SlotLock {
+  public:
+    explicit SlotLock(const fs::path& target) {
+        fs::path lock_file = target;
+        lock_file += ".lock";
+        fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            failure_ = std::strerror(errno);
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            failure_ = std::strerror(errno);
+            return;
+        }
+    }
+    ~SlotLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    SlotLock(const SlotLock&) = delete;
+    SlotLock& operator=(const SlotLock&) = delete;
+
+    // Why the lock could not be had.
+    const std::optional<std::string>& Failure() const { return failure_; }
+
+  private:
+    int fd_ = -1;
+    std::optional<std::string> failure_;
+};
+
+// A new file beside the target, named uniquely ("Save1.dat.Ab3xYz"), so no
+// two saves ever write into one temporary file. The descriptor, or -1.
+int CreateTemporary(const fs::path& target, fs::path& temporary) {
+    std::string name = target.string() + ".XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    ::fchmod(fd, 0644);
+    temporary = name;
+    return fd;
+}
+
+// Temporary files of the slot left by saves that were killed: with the
+// slot's lock held no save is under way, so every one of them is stale.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string suffix = name.substr(prefix.size());
+        if (suffix == "tmp" || suffix.size() == 6) stale.push_back(it->path());
+    }
+    for (const fs::path& p : stale) fs::remove(p, ec);
+}
+
 // Writes the bytes next to the slot, syncs them and renames them over it,
 // then syncs the folder: a crash or power cut leaves the old slot or the
-// new one, never half of one. A temporary file left by a killed save is
-// replaced here. The reason on failure.
+// new one, never half of one. The reason on failure.
 std::optional<std::string> WriteReplacing(const fs::path& target,
                                           const std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     if (ec) return ec.message();
-    fs::path temporary = target;
-    temporary += ".tmp";
-    fs::remove(temporary, ec);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    SlotLock lock(target);
+    if (lock.Failure()) return lock.Failure();
+    RemoveStaleTemporaries(target);
+    fs::path temporary;
+    int fd = CreateTemporary(target, temporary);
     if (fd < 0) return std::string(std::strerror(errno));
     bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     std::string reason = std::strerror(errno);
@@ -486,15 +634,22 @@ SlotSummary DescribeSlot(const fs::path& dir, int slot) {
     const fs::path path = SlotPath(dir, slot);
     if (!SlotInRange(slot) || !SlotHoldsFile(path)) return summary;
     summary.What = SlotSummary::Kind::kNotASave;
+    // Only the header, the clock and the scenario's name are read: the menus
+    // label every slot, and decoding whole saves there would cost each time.
     const auto bytes = ReadWholeFile(path);
     if (!bytes) return summary;
-    auto empty = std::make_unique<GameState>();
-    const std::unique_ptr<GameState> saved = DecodeSave(*bytes, *empty);
-    if (!saved) return summary;
+    const std::optional<std::uint32_t> version = HeaderAndChecksumMatch(*bytes);
+    if (!version) return summary;
+    const auto hour = static_cast<std::int32_t>(U32At(*bytes, ScalarsOffset()));
+    const auto turn = static_cast<std::int32_t>(U32At(*bytes, ScalarsOffset() + 4));
+    if (!limits::kHour.Holds(hour) || !limits::kTurn.Holds(turn)) return summary;
     summary.What = SlotSummary::Kind::kSave;
-    summary.Turn = saved->Turn;
-    summary.Hour = saved->Hour;
-    summary.ScenarioFile = saved->ScenarioFile;
+    summary.Turn = turn;
+    summary.Hour = hour;
+    if (*version >= 3) {
+        const std::uint32_t slot_of_name = U32At(*bytes, FixedPartEnd(*version) - 4);
+        summary.ScenarioFile = StringTableEntry(*bytes, *version, slot_of_name);
+    }
     std::error_code ec;
     summary.Written = fs::last_write_time(path, ec);
     return summary;
@@ -509,6 +664,11 @@ std::vector<std::uint8_t> EncodeSave(const GameState& state) {
 
 std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
                                       const GameState& base) {
+    return DecodeSave(bytes, base, nullptr);
+}
+
+std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
+                                      const GameState& base, std::string* field_outside) {
     const std::optional<std::uint32_t> version = HeaderAndChecksumMatch(bytes);
     if (!version) return nullptr;
     std::optional<SaveTail> tail = ReadTail(bytes, *version);
@@ -516,8 +676,8 @@ std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
     // A version 2 file names no scenario: it continues the one set up.
     auto decoded = std::make_unique<GameState>(base);
     decoded->MessageLog = std::move(tail->Log);
-    SaveReader reader(std::span<const std::uint8_t>(bytes.data(), FixedPartEnd(*version)),
-                      tail->Texts);
+    BudgetedTexts texts(tail->Texts);
+    SaveReader reader(std::span<const std::uint8_t>(bytes.data(), FixedPartEnd(*version)), texts);
     reader.Seek(kHeaderSize);
     try {
         VisitSave(reader, *decoded, *version);
@@ -525,6 +685,10 @@ std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
         return nullptr;
     }
     if (!reader.Good() || !CountsInRange(*decoded)) return nullptr;
+    if (std::optional<std::string> outside = FieldOutsideLimits(*decoded)) {
+        if (field_outside) *field_outside = *outside;
+        return nullptr;
+    }
     return decoded;
 }
 
@@ -545,12 +709,16 @@ bool LoadGame(GameState& state, Frontend& frontend, const fs::path& dir, int slo
 bool LoadGameOnto(GameState& state, const GameState& base, Frontend& frontend, const fs::path& dir,
                   int slot) {
     std::unique_ptr<GameState> loaded;
-    const bool holdsFile = SlotInRange(slot) && SlotHoldsFile(SlotPath(dir, slot));
+    const fs::path path = SlotPath(dir, slot);
+    const bool holdsFile = SlotInRange(slot) && SlotHoldsFile(path);
+    std::string field_outside;
     if (holdsFile) {
-        if (auto bytes = ReadWholeFile(SlotPath(dir, slot))) loaded = DecodeSave(*bytes, base);
+        if (auto bytes = ReadWholeFile(path)) loaded = DecodeSave(*bytes, base, &field_outside);
     }
     if (!loaded) {
-        if (holdsFile) {
+        if (holdsFile && !field_outside.empty()) {
+            frontend.MessageOk("エラー", path.string() + ": " + field_outside);
+        } else if (holdsFile) {
             frontend.MessageOk("エラー", kNotASave);
         } else {
             frontend.MessageOk("ロード", EmptySlotMessage(slot));

@@ -46,6 +46,10 @@ std::vector<std::uint8_t> EncodeSave(const GameState& state);
 // does not hold come from base); nothing when the bytes are not a save.
 std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
                                       const GameState& base);
+// The same; when the file is whole but a field lies outside its limit
+// (model/limits.h), field_outside names it.
+std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
+                                      const GameState& base, std::string* field_outside);
 
 // Writes slot 1..5 through a temporary file renamed over the slot. On failure
 // shows "エラー" with the file and the reason, keeps the old slot, returns false.

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "air/air_units.h"
 #include "chart/weather.h"
 #include "files/paths.h"
 #include "model/labels.h"
+#include "model/limits.h"
 #include "model/text.h"
 
 namespace velmora {
@@ -194,7 +196,14 @@ class ScriptReader {
         SelectSlot(kEndSlot);
         std::string without_colon = line;
         without_colon.erase(without_colon.find(':'), 1);
-        state_.LastTurn = RequireInteger(SplitWords(without_colon, slots_, nullptr));
+        const int last = RequireInteger(SplitWords(without_colon, slots_, nullptr));
+        state_.LastTurn = limits::kLastTurn.Clamp(last);
+        if (last > limits::kLastPlayableTurn) {
+            diag_.Warn(file_, line_number_,
+                       "最終ターン " + std::to_string(last) + " は最後に遊べるターン " +
+                           std::to_string(limits::kLastPlayableTurn) + " より後のため " +
+                           std::to_string(state_.LastTurn) + " になります");
+        }
     }
 
     void SelectSlot(int slot) {
@@ -347,8 +356,20 @@ class ScriptReader {
                            " は 0..24 の外なので、この行は読み飛ばします");
             return;
         }
+        if (player_line || computer_line) RequirePlaceOnMap();
         if (player_line) CreateFleet(state_, fleet, slots_);
         if (computer_line) CreateFleet(state_, fleet, slots_);
+    }
+
+    // A fleet placed off the map would sail and fight where no one sees it.
+    void RequirePlaceOnMap() {
+        const int x = IntegerOr(slots_[7], 0);
+        const int y = IntegerOr(slots_[8], 0);
+        if (limits::kMapX.Holds(x) && limits::kMapY.Holds(y)) return;
+        throw ScenarioError(file_, line_number_,
+                            "位置 (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") が地図 (" + std::to_string(kMapWidth) + " × " +
+                                std::to_string(kMapHeight) + ") の外です");
     }
 
     void ReadTelop(const std::string& line) {
@@ -386,9 +407,23 @@ class ScriptReader {
         double computer = 0.0;
         if (!ParseReal(slots_[1], player)) player = 0.0;
         if (!ParseReal(slots_[2], computer)) computer = 0.0;
+        for (double factor : {player, computer}) {
+            // 0 and below leave a side as it is, on purpose; NaN, infinities
+            // and huge factors would overflow the rules.
+            if (!(factor <= 0.0) && !limits::VtFuseFactorUsable(factor)) {
+                std::ostringstream shown;
+                shown << factor;
+                diag_.Warn(file_, line_number_,
+                           "信管係数 " + shown.str() + " は 0 より大きく " +
+                               std::to_string(static_cast<int>(limits::kMostVtFuseFactor)) +
+                               " 以下の数ではないため使われません");
+            }
+        }
         for (int i = 0; i < kFleetCount; ++i) {
             double factor = i <= kPlayerFleetLast ? player : computer;
-            if (factor > 0.0) state_.FleetTable[static_cast<std::size_t>(i)].VtFuseFactor = factor;
+            if (limits::VtFuseFactorUsable(factor)) {
+                state_.FleetTable[static_cast<std::size_t>(i)].VtFuseFactor = factor;
+            }
         }
     }
 
@@ -429,7 +464,9 @@ void CreateFleet(GameState& state, int fleet_index, const WordSlotArray& slots) 
     fleet.Name = slots[4];
     fleet.Detour = slots[5] == "迂回" ? 1 : 0;
     fleet.Stance = StanceOf(slots[6], fleet.Stance);
-    for (std::size_t j = 0; j < kCategories; ++j) fleet.AirTypes[j] = IntegerOr(slots[9 + j], 255);
+    for (std::size_t j = 0; j < kCategories; ++j) {
+        fleet.AirTypes[j] = limits::AircraftTypeWord(IntegerOr(slots[9 + j], limits::kNoAircraft));
+    }
     fleet.CapType = fleet.AirTypes[0];
     // The search radius is the range of the fleet's own search aircraft.
     fleet.ScoutType = fleet.AirTypes[2];

@@ -239,7 +239,19 @@ std::string FleetSummary(const TFleet& fleet, std::string_view speed_word) {
            std::to_string(fleet.Speed);
 }
 
+// A value outside the limits table stops the set-up: the game refuses the
+// file, naming it, the line and the column.
+void RefuseNewErrors(const Diagnostics& diag, int errors_before) {
+    if (diag.ErrorCount() == errors_before) return;
+    for (const Finding& f : diag.Findings()) {
+        if (f.severity == Severity::kError && --errors_before < 0) {
+            throw ScenarioError(f.file, f.line, f.message);
+        }
+    }
+}
+
 void RunSetup(GameState& state, Frontend& frontend, const fs::path& snr, Diagnostics& diag) {
+    const int errors_before = diag.ErrorCount();
     ResetBattleWindow(frontend);
     int n1 = state.Roll(kOrderOfBattleVariants);
     int n2 = state.Roll(kOrderOfBattleVariants);
@@ -252,6 +264,7 @@ void RunSetup(GameState& state, Frontend& frontend, const fs::path& snr, Diagnos
     // Hiding the title picture is the front end's, at its redraw.
     LoadMapPictures(state);
     ReadSideFiles(state, n1, n2, diag);
+    RefuseNewErrors(diag, errors_before);
     AssignSidesAndHangars(state);
     PlanFirstComputerMoves(state);
     SelectFirstPlayerFleet(state);
@@ -307,7 +320,13 @@ bool SetupScenario(GameState& state, Frontend& frontend, const fs::path& snr, st
         RunSetup(state, frontend, script, findings);
         return true;
     } catch (const ScenarioError& e) {
-        findings.Error(e.file(), e.line(), e.message());
+        // A value outside the limits is already among the findings.
+        const auto& all = findings.Findings();
+        const bool known = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
+            return f.severity == Severity::kError && f.file == e.file() && f.line == e.line() &&
+                   f.message == e.message();
+        });
+        if (!known) findings.Error(e.file(), e.line(), e.message());
         ResetFleets(state);
         state.MapMode = 0;
         frontend.MessageOk("エラー", e.what());

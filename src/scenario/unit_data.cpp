@@ -6,6 +6,7 @@
 
 #include "files/paths.h"
 #include "model/fleet_ops.h"
+#include "model/limits.h"
 #include "model/text.h"
 
 namespace velmora {
@@ -25,6 +26,23 @@ bool IsBlank(std::string_view line) {
 
 std::uint8_t ColumnByte(const std::vector<std::string>& columns, std::size_t index) {
     return static_cast<std::uint8_t>(ColumnInt(columns, index) & 0xFF);
+}
+
+// Reports integer columns outside the limits table and keeps them at the limit.
+template <std::size_t N>
+std::vector<std::string> BoundedColumns(std::vector<std::string> columns,
+                                        const std::array<std::size_t, N>& integers,
+                                        const std::filesystem::path& path, std::size_t line,
+                                        Diagnostics& diag) {
+    for (std::size_t i : integers) {
+        const std::int32_t value = ColumnInt(columns, i);
+        if (limits::kUnitDataValue.Holds(value)) continue;
+        diag.Error(path.string(), static_cast<int>(line),
+                   "列 " + std::to_string(i) + " の値 " + std::to_string(value) + " は範囲 " +
+                       limits::kUnitDataValue.Text() + " の外です");
+        columns[i] = std::to_string(limits::kUnitDataValue.Clamp(value));
+    }
+    return columns;
 }
 
 // The file's lines as UTF-8; throws when the file cannot be read.
@@ -113,7 +131,7 @@ SideFileValues SideValuesFromColumns(const std::vector<std::string>& c) {
     for (std::size_t j = 0; j < 3; ++j) {
         // A negative count reads as no aircraft.
         v.Aircraft[j] = std::max(0, ColumnInt(c, 6 + 2 * j));
-        v.AircraftType[j] = ColumnInt(c, 7 + 2 * j);
+        v.AircraftType[j] = limits::AircraftTypeWord(ColumnInt(c, 7 + 2 * j));
     }
     return v;
 }
@@ -198,7 +216,8 @@ void ReadAircraftTypes(GameState& state, const std::filesystem::path& path, Diag
     std::vector<std::string> lines = ReadLines(path);
     std::size_t count = StorableLines(lines, path, diag);
     for (std::size_t i = 0; i < count; ++i) {
-        state.AircraftTypeTable[i] = AircraftTypeFromColumns(SplitColumns(lines[i], true));
+        state.AircraftTypeTable[i] = AircraftTypeFromColumns(
+            BoundedColumns(SplitColumns(lines[i], true), kAircraftIntegerColumns, path, i + 1, diag));
     }
     state.AircraftTypeCount = static_cast<std::int32_t>(count);
 }
@@ -207,7 +226,8 @@ void ReadShipClasses(GameState& state, const std::filesystem::path& path, Diagno
     std::vector<std::string> lines = ReadLines(path);
     std::size_t count = StorableLines(lines, path, diag);
     for (std::size_t i = 0; i < count; ++i) {
-        state.ShipClassTable[i] = ShipClassFromColumns(SplitColumns(lines[i], false));
+        state.ShipClassTable[i] = ShipClassFromColumns(
+            BoundedColumns(SplitColumns(lines[i], false), kShipClassIntegerColumns, path, i + 1, diag));
     }
     state.ShipClassLast = static_cast<std::int32_t>(count) - 1;
 }
@@ -218,7 +238,10 @@ void ReadSideFile(GameState& state, const std::filesystem::path& path, Diagnosti
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // A blank line would otherwise put a nameless ship of class 0 into fleet 0.
         if (IsBlank(lines[i])) continue;
-        AddSideFileShip(state, SplitColumns(lines[i], false), file, static_cast<int>(i + 1), diag);
+        AddSideFileShip(state,
+                        BoundedColumns(SplitColumns(lines[i], false), kSideFileIntegerColumns, path,
+                                       i + 1, diag),
+                        file, static_cast<int>(i + 1), diag);
     }
 }
 

@@ -4,6 +4,7 @@
 // record per line in space-separated columns.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,16 @@ std::vector<std::string> SplitColumns(std::string_view line, bool skip_leading_s
 
 // Column as a signed decimal int32; 0 when missing or not a valid number.
 std::int32_t ColumnInt(const std::vector<std::string>& columns, std::size_t index);
+
+// The integer columns of each file: a value outside the limits table
+// (limits::kUnitDataValue) is an error of the reader, which keeps the value
+// at the limit; the set-up refuses a file with such an error.
+inline constexpr std::array<std::size_t, 13> kAircraftIntegerColumns{0,  5,  7,  11, 12, 13, 14,
+                                                                     15, 16, 17, 18, 19, 20};
+inline constexpr std::array<std::size_t, 12> kShipClassIntegerColumns{0,  4,  5,  6,  7,  8,
+                                                                      9, 15, 16, 19, 20, 22};
+inline constexpr std::array<std::size_t, 10> kSideFileIntegerColumns{0, 3, 4, 5, 6,
+                                                                     7, 8, 9, 10, 11};
 
 // Column text, empty when missing.
 std::string ColumnText(const std::vector<std::string>& columns, std::size_t index);

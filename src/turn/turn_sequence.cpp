@@ -8,6 +8,7 @@
 #include "combat/combat_turn.h"
 #include "enemy/enemy_turn.h"
 #include "model/fleet_ops.h"
+#include "model/limits.h"
 #include "chart/movement.h"
 #include "turn/turn_events.h"
 #include "turn/victory.h"
@@ -154,7 +155,8 @@ void AdvanceClock(GameState& state, Frontend& frontend) {
     ++state.Hour;
     // 24 wraps to 1; an hour off the clock (a broken save) restarts there too.
     if (state.Hour > 24 || state.Hour < 1) state.Hour = 1;
-    ++state.Turn;
+    // The clock stops at the last turn a game can play rather than overflow.
+    if (state.Turn < limits::kLastPlayableTurn) ++state.Turn;
     if (state.Hour == kMarkerRefreshHour) RefreshContactMarkers(state);
     if (IsWindHour(state.Hour)) VeerWinds(state);
     if (state.Hour % 2 == 0) DriftStorms(state);

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -13,7 +19,9 @@
 #include <string>
 
 #include "frontend/recording_frontend.h"
+#include "model/limits.h"
 #include "scenario/setup.h"
+#include "turn/turn_sequence.h"
 #include "scenario/test_support.h"
 
 namespace velmora {
@@ -304,9 +312,10 @@ TEST_F(SaveGameTest, FailedSaveReportsAndKeepsTheOldSlot) {
     auto game = FreshGame();
     ASSERT_TRUE(SaveGame(*game, frontend_, folder_.path(), 5));
     std::vector<std::uint8_t> old_slot = ReadAll(Slot(5));
-    // The temporary file cannot be created when a folder that is not empty
-    // stands in its place.
-    fs::path blocker = fs::path(Slot(5)) += ".tmp";
+    // The slot cannot be locked when a folder that is not empty stands in
+    // the place of its lock file.
+    fs::path blocker = fs::path(Slot(5)) += ".lock";
+    fs::remove(blocker);
     fs::create_directory(blocker);
     std::ofstream(blocker / "keep") << "x";
 
@@ -329,6 +338,190 @@ TEST_F(SaveGameTest, StaleTemporaryFileIsReplacedAtTheNextSave) {
     EXPECT_FALSE(fs::exists(stale));
     auto loaded = FreshGame();
     EXPECT_TRUE(LoadGame(*loaded, frontend_, folder_.path(), 2));
+}
+
+// Two games saving into one slot at once: the lock beside the slot lets
+// one write at a time, so every save reported as saved was whole when it
+// was renamed, the slot holds one of them, and no temporary file is left.
+TEST_F(SaveGameTest, TwoProcessesSavingIntoOneSlotLoseNothingReportedSaved) {
+    auto mine = FreshGame();
+    PlaySomeTurns(*mine);
+    auto theirs = FreshGame();
+    theirs->Turn = 7;
+    constexpr int kRounds = 20;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RecordingFrontend quiet;
+        bool all_saved = true;
+        for (int i = 0; i < kRounds; ++i) all_saved = SaveGame(*theirs, quiet, folder_.path(), 1) && all_saved;
+        _exit(all_saved ? 0 : 1);
+    }
+    bool all_saved = true;
+    for (int i = 0; i < kRounds; ++i) all_saved = SaveGame(*mine, frontend_, folder_.path(), 1) && all_saved;
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(all_saved);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto loaded = FreshGame();
+    ASSERT_TRUE(LoadGame(*loaded, frontend_, folder_.path(), 1));
+    EXPECT_TRUE(*loaded == *mine || *loaded == *theirs);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Save1.dat", "Save1.dat.lock"}));
+}
+
+// Crafted saves: one real save, one field set to a value no game reaches.
+// The checksum is right, so only the limits table stands between the value
+// and the rules; the "エラー" message names the field.
+struct OutsideCase {
+    const char* name;
+    std::function<void(GameState&)> craft;
+    const char* field;
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldOutsideLimitsTest : public SaveGameTest,
+                               public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(FieldOutsideLimitsTest, IsRefusedNamingTheField) {
+    auto crafted = FreshGame();
+    PlaySomeTurns(*crafted);
+    GetParam().craft(*crafted);
+    WriteAll(Slot(2), EncodeSave(*crafted));
+    auto game = FreshGame();
+    EXPECT_FALSE(LoadGame(*game, frontend_, folder_.path(), 2));
+    EXPECT_TRUE(*game == *set_up_);
+    std::vector<std::string> messages = frontend_.CallsOf("MessageOk");
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string start = "MessageOk\tエラー\t" + Slot(2).string() + ": " + GetParam().field + " の値 ";
+    EXPECT_EQ(messages[0].rfind(start, 0), 0u) << messages[0];
+}
+
+constexpr std::int32_t kMost = INT32_MAX;
+constexpr std::int32_t kLeast = INT32_MIN;
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, FieldOutsideLimitsTest,
+    ::testing::Values(
+        OutsideCase{"LargestTurn", [](GameState& s) { s.Turn = kMost; }, "Turn"},
+        OutsideCase{"NegativeTurn", [](GameState& s) { s.Turn = kLeast; }, "Turn"},
+        OutsideCase{"HourOffTheClock", [](GameState& s) { s.Hour = 99; }, "Hour"},
+        OutsideCase{"LastTurnNoGameReaches", [](GameState& s) { s.LastTurn = kMost; }, "LastTurn"},
+        OutsideCase{"SideSeven", [](GameState& s) { s.PlayerSide = 7; }, "PlayerSide"},
+        OutsideCase{"BothSidesOne", [](GameState& s) { s.PlayerSide = 1; }, "ComputerSide"},
+        OutsideCase{"FleetAtTheCorner",
+                    [](GameState& s) { s.FleetTable[3].Position = {kMost, kMost}; },
+                    "FleetTable[3].Position.X"},
+        OutsideCase{"WaypointFarAway", [](GameState& s) { s.FleetTable[0].Route[2].Y = kLeast; },
+                    "FleetTable[0].Route[2].Y"},
+        OutsideCase{"ClassIndexOfAMillion",
+                    [](GameState& s) { s.FleetTable[0].Ships[0].ClassIndex = 1000000; },
+                    "FleetTable[0].Ships[0].ClassIndex"},
+        OutsideCase{"NotANumberFactor",
+                    [](GameState& s) { s.FleetTable[1].VtFuseFactor = std::nan(""); },
+                    "FleetTable[1].VtFuseFactor"},
+        OutsideCase{"InfiniteFactor",
+                    [](GameState& s) { s.ContactTable[4].VtFuseFactor = HUGE_VAL; },
+                    "ContactTable[4].VtFuseFactor"},
+        OutsideCase{"LandingPointsOfEveryRoll",
+                    [](GameState& s) { s.FleetTable[24].LandingPoints[1] = kMost; },
+                    "FleetTable[24].LandingPoints[1]"},
+        OutsideCase{"EngagedFleetOfAMillion",
+                    [](GameState& s) { s.ContactTable[2].EngagedFleet = 1000000; },
+                    "ContactTable[2].EngagedFleet"},
+        OutsideCase{"AircraftOverflowingSums",
+                    [](GameState& s) { s.FleetTable[5].HangarCounts[1] = kMost; },
+                    "FleetTable[5].HangarCounts[1]"},
+        OutsideCase{"LaunchesOverflowingSums",
+                    [](GameState& s) { s.FleetTable[13].CapLaunched[4] = kMost; },
+                    "FleetTable[13].CapLaunched[4]"},
+        OutsideCase{"StormFarAway", [](GameState& s) { s.StormCells[0].X = 1000000000; },
+                    "StormCells[0].X"},
+        OutsideCase{"WindPastACircle", [](GameState& s) { s.WindDirections[0][1] = 720; },
+                    "WindDirections[0][1]"},
+        OutsideCase{"ScoreOverflowing", [](GameState& s) { s.PlayerScore = kMost; }, "PlayerScore"},
+        OutsideCase{"LostShipOfEndlessDurability",
+                    [](GameState& s) { s.LostShipsPlayer.Ships[0].Durability = kMost; },
+                    "LostShipsPlayer.Ships[0].Durability"},
+        OutsideCase{"LogLineBeforeTime", [](GameState& s) { s.MessageLog[1].Turn = -1; },
+                    "MessageLog[1].Turn"}),
+    [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
+
+// A save at the edge of every limit still plays: the clock stops at the
+// last playable turn, and the launch arrays and ground combat end.
+TEST_F(SaveGameTest, GameAtTheLimitsPlaysATurnEnd) {
+    auto edge = FreshGame();
+    edge->Turn = limits::kLastPlayableTurn;
+    edge->LastTurn = limits::kLastPlayableTurn;
+    for (TFleet& f : edge->FleetTable) f.LandingPoints = {limits::kLandingPoints.High, limits::kLandingPoints.High};
+    WriteAll(Slot(3), EncodeSave(*edge));
+    auto game = FreshGame();
+    ASSERT_TRUE(LoadGame(*game, frontend_, folder_.path(), 3));
+    EXPECT_TRUE(EndTurn(*game, frontend_));
+    EXPECT_EQ(game->Turn, limits::kLastPlayableTurn);
+}
+
+// One text of the string table named by many fields counts once for each:
+// past the budget the file is refused instead of copied without end.
+TEST_F(SaveGameTest, OneLongTextNamedEverywhereIsRefused) {
+    auto crafted = FreshGame();
+    // Distinct texts, so each speech field has its own entry to redirect.
+    for (std::size_t e = 0; e < 40; ++e) {
+        for (std::size_t l = 0; l < kConversationLines; ++l) {
+            crafted->EventTable[e].SpeechText[l] = "台詞" + std::to_string(e * 1000 + l);
+        }
+    }
+    crafted->MessageLog.clear();
+    const std::vector<std::uint8_t> plain = EncodeSave(*crafted);
+    ASSERT_NE(DecodeSave(plain, *set_up_), nullptr);
+
+    // The string table: its entries, and the slot of each speech.
+    constexpr std::size_t kFixedPartEnd = 1233996;
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t{plain[at]} | std::uint32_t{plain[at + 1]} << 8 |
+               std::uint32_t{plain[at + 2]} << 16 | std::uint32_t{plain[at + 3]} << 24;
+    };
+    std::vector<std::string> entries(u32(kFixedPartEnd));
+    std::vector<std::uint32_t> speech_slots;
+    std::size_t at = kFixedPartEnd + 4;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint32_t length = u32(at);
+        entries[i].assign(reinterpret_cast<const char*>(&plain[at + 4]), length);
+        at += 4 + length;
+        if (entries[i].rfind("台詞", 0) == 0) speech_slots.push_back(static_cast<std::uint32_t>(i + 1));
+    }
+    ASSERT_EQ(speech_slots.size(), 40u * kConversationLines);
+
+    // Every speech field names the first speech, which becomes 4 MiB long.
+    std::vector<std::uint8_t> bytes(plain.begin(), plain.begin() + kFixedPartEnd);
+    std::size_t search = kHeaderBytes;
+    for (std::uint32_t slot : speech_slots) {
+        while (search + 4 <= kFixedPartEnd && u32(search) != slot) ++search;
+        ASSERT_LT(search, kFixedPartEnd);
+        PutU32(bytes, search, speech_slots.front());
+        search += 4;
+    }
+    entries[speech_slots.front() - 1] = std::string(limits::kLongestSavedText, 'x');
+    auto append_u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    append_u32(static_cast<std::uint32_t>(entries.size()));
+    for (const std::string& e : entries) {
+        append_u32(static_cast<std::uint32_t>(e.size()));
+        bytes.insert(bytes.end(), e.begin(), e.end());
+    }
+    append_u32(0);  // no log lines
+    append_u32(0);  // the checksum, sealed below
+    PutU32(bytes, 12, static_cast<std::uint32_t>(bytes.size()));
+    Reseal(bytes);
+    EXPECT_EQ(DecodeSave(bytes, *set_up_), nullptr);
 }
 
 TEST_F(SaveGameTest, SaveIntoFolderThatCannotExistFails) {

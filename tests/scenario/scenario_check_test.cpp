@@ -253,6 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
             "Fixture/fixture.snr:13: error: seteffect には効果音が 10 個必要ですが 9 個です"},
         BrokenCopy{"MissingMusic", [](const FixtureCopy& c) { c.Remove("Midi/battle.mid"); },
                    "Fixture/fixture.snr:24: error: Midi/battle.mid: ファイルがありません"},
+        BrokenCopy{"MusicThatCannotBeReached",
+                   [](const FixtureCopy& c) {
+                       c.Remove("Midi/battle.mid");
+                       fs::create_symlink("battle.mid", c.root() / "Midi/battle.mid");
+                   },
+                   "Fixture/fixture.snr:24: error: Midi/battle.mid: ファイルを読めません"},
         BrokenCopy{"MovieThatIsNoOgg",
                    [](const FixtureCopy& c) { c.WriteBytes("Movie/opening.ogv", "RIFF....AVI "); },
                    "Movie/opening.ogv: error: Ogg (OggS) のファイルではありません"},
@@ -331,6 +337,32 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCopy{"FuseFactorNotANumber",
                    [](const FixtureCopy& c) { c.Edit(kScript, "setvtfuse 1.5", "setvtfuse 一"); },
                    "Fixture/fixture.snr:16: warning: 信管係数「一」は数ではないため使われません"},
+        // Values outside the limits table.
+        BrokenCopy{"FuseFactorNotFinite",
+                   [](const FixtureCopy& c) { c.Edit(kScript, "setvtfuse 1.5", "setvtfuse nan"); },
+                   "Fixture/fixture.snr:16: warning: 信管係数 nan は 0 より大きく 100 "
+                   "以下の数ではないため使われません"},
+        BrokenCopy{"FuseFactorInfinite",
+                   [](const FixtureCopy& c) { c.Edit(kScript, "setvtfuse 1.5 1.2", "setvtfuse 1.5 inf"); },
+                   "Fixture/fixture.snr:16: warning: 信管係数 inf は"},
+        BrokenCopy{"FuseFactorHuge",
+                   [](const FixtureCopy& c) { c.Edit(kScript, "setvtfuse 1.5", "setvtfuse 1e308"); },
+                   "Fixture/fixture.snr:16: warning: 信管係数 1e+308 は"},
+        BrokenCopy{"LastTurnNoGameReaches",
+                   [](const FixtureCopy& c) { c.Edit(kScript, "終了: 12", "終了: 2147483647"); },
+                   "Fixture/fixture.snr:30: warning: 最終ターン 2147483647 は最後に遊べるターン "
+                   "10000 より後のため 10000 になります"},
+        BrokenCopy{"SuppliesPastTheLimit",
+                   [](const FixtureCopy& c) {
+                       c.Edit(kJ0, "0 天鷹 天鷹 0 3 6", "0 天鷹 天鷹 2147483647 3 6");
+                   },
+                   "Fixture/ShipData/j0.dat:1: error: 列 3 の値 2147483647 は範囲 -9999～9999 "
+                   "の外です"},
+        BrokenCopy{"MissilesPerAircraftPastTheLimit",
+                   [](const FixtureCopy& c) {
+                       c.Edit("plane.dat", "AAM-3 0 ASM-2 2 ", "AAM-3 0 ASM-2 100000 ");
+                   },
+                   "plane.dat:2: error: 列 5 の値 100000 は範囲 -9999～9999 の外です"},
         BrokenCopy{"TwentySecondCaption",
                    [](const FixtureCopy& c) {
                        std::string line = "telop 第一日 演習開始 \r\n";

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "frontend/recording_frontend.h"
+#include "model/limits.h"
+#include "model/text.h"
+#include "turn/turn_sequence.h"
 #include "scenario/test_support.h"
 
 namespace velmora {
@@ -261,6 +268,49 @@ void BadTurnNumber(const fs::path& root) {
         << testing::ShiftJisLines({"プロローグ:", "ターンX:"});
 }
 
+// Rewrites a file of the copy, line by line (or only its first line), in
+// its own Shift-JIS.
+void RewriteLines(const fs::path& file, std::string (*change)(const std::string&),
+                  bool first_only = false) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text = Utf8FromCp932(bytes);
+    std::istringstream lines(text);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(first_only && !out.empty() ? line : change(line));
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << testing::ShiftJisLines(out);
+}
+// Column or word `index` of a space-separated line set to `value`.
+std::string WithWord(const std::string& line, std::size_t index, const std::string& value) {
+    std::istringstream words(line);
+    std::vector<std::string> all{std::istream_iterator<std::string>(words), {}};
+    if (index < all.size()) all[index] = value;
+    std::string joined;
+    for (const std::string& w : all) joined += (joined.empty() ? "" : " ") + w;
+    return joined;
+}
+void SuppliesPastTheLimit(const fs::path& root) {
+    for (int n = 0; n < 12; ++n) {
+        std::string name = "j";
+        name += std::to_string(n);
+        name += ".dat";
+        RewriteLines(root / "Fixture" / "ShipData" / name,
+                     [](const std::string& l) { return WithWord(l, 3, "2147483647"); }, true);
+    }
+}
+void MissilesPastTheLimit(const fs::path& root) {
+    RewriteLines(
+        root / "plane.dat", [](const std::string& l) { return WithWord(l, 5, "100000"); }, true);
+}
+void FleetOffTheMap(const fs::path& root) {
+    RewriteLines(root / "Fixture" / "fixture.snr", [](const std::string& l) {
+        return l.rfind("create", 0) == 0 ? WithWord(l, 7, "2147483647") : l;
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenScenarioTest,
     ::testing::Values(BrokenCase{"MissingComputerSideFile", RemoveSideFiles, "Fixture/ShipData/a"},
@@ -268,8 +318,48 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"MissingMap", RemoveMap, "Fixture/ShipData/MAP.Bmp"},
                       BrokenCase{"BrokenMask", BreakMask, "Fixture/ShipData/BMAP.Bmp"},
                       BrokenCase{"OversizeMask", OversizeMask, "Fixture/ShipData/BMAP.Bmp"},
-                      BrokenCase{"NotANumber", BadTurnNumber, "Fixture/fixture.snr:2"}),
+                      BrokenCase{"NotANumber", BadTurnNumber, "Fixture/fixture.snr:2"},
+                      BrokenCase{"SuppliesPastTheLimit", SuppliesPastTheLimit,
+                                 "Fixture/ShipData/j"},
+                      BrokenCase{"MissilesPastTheLimit", MissilesPastTheLimit, "plane.dat:1"},
+                      BrokenCase{"FleetOffTheMap", FleetOffTheMap, "Fixture/fixture.snr:"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// Every number of the unit data at the top of its limit, the strongest fuse
+// factor and the last playable turn: the set-up takes the scenario and the
+// rules play it without overflow (the checked build runs this under
+// UndefinedBehaviorSanitizer).
+std::string AtTheLimit(const std::string& line, std::initializer_list<std::size_t> columns) {
+    std::string out = line;
+    for (std::size_t c : columns) out = WithWord(out, c, std::to_string(limits::kUnitDataValue.High));
+    return out;
+}
+
+TEST_F(SetupTest, ScenarioAtTheLimitsPlays) {
+    const fs::path root = folder_.path();
+    RewriteLines(root / "plane.dat", [](const std::string& l) {
+        return AtTheLimit(l, {5, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    });
+    RewriteLines(root / "ship.dat", [](const std::string& l) {
+        return AtTheLimit(l, {4, 5, 6, 7, 8, 9, 15, 16, 19, 20, 22});
+    });
+    for (char side : {'j', 'a'}) {
+        for (int n = 0; n < 12; ++n) {
+            std::string name(1, side);
+            name += std::to_string(n);
+            name += ".dat";
+            RewriteLines(root / "Fixture" / "ShipData" / name,
+                         [](const std::string& l) { return AtTheLimit(l, {3, 4, 5, 6, 8, 10}); });
+        }
+    }
+    RewriteLines(root / "Fixture" / "fixture.snr", [](const std::string& l) {
+        if (l.rfind("setvtfuse", 0) == 0) return std::string("setvtfuse 100 100");
+        if (l.rfind("終了:", 0) == 0) return std::string("終了: 10000");
+        return l;
+    });
+    ASSERT_TRUE(SetUpGame()) << frontend_.Transcript().back();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(EndTurn(*state_, frontend_));
+}
 
 }  // namespace
 }  // namespace velmora

@@ -8,6 +8,40 @@
 
 namespace velmora::check {
 
+void CheckRun::Close() {
+    std::stable_sort(findings_.begin(), findings_.end(), [&](const Finding& a, const Finding& b) {
+        int file_a = file_order_.at(a.file);
+        int file_b = file_order_.at(b.file);
+        return file_a != file_b ? file_a < file_b : a.line < b.line;
+    });
+    for (std::size_t i = 0; i < findings_.size(); ++i) {
+        const Finding& f = findings_[i];
+        out_ << FormatFinding(f) << '\n';
+        const bool last_of_file = i + 1 == findings_.size() || findings_[i + 1].file != f.file;
+        auto more = not_shown_.find(f.file);
+        if (last_of_file && more != not_shown_.end()) {
+            out_ << f.file << ": … 他 " << more->second << " 件\n";
+        }
+    }
+    out_ << errors_ << " errors, " << warnings_ << " warnings\n";
+}
+
+// Every finding counts; a file's findings past kShownPerFile are only
+// counted, so a file of a million bad lines neither floods the output nor
+// fills the memory.
+void CheckRun::Add(Finding f) {
+    auto shown = shown_names_.find(f.file);
+    if (shown == shown_names_.end()) shown = shown_names_.emplace(f.file, Shown(f.file)).first;
+    f.file = shown->second;
+    file_order_.emplace(f.file, static_cast<int>(file_order_.size()));
+    (f.severity == Severity::kError ? errors_ : warnings_) += 1;
+    if (++shown_[f.file] > kShownPerFile) {
+        not_shown_[f.file] += 1;
+        return;
+    }
+    findings_.push_back(std::move(f));
+}
+
 std::string Quoted(std::string_view word) {
     return "「" + std::string(word) + "」";
 }

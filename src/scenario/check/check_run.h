@@ -67,31 +67,21 @@ class CheckRun {
 
     int Errors() const { return errors_; }
 
-    void Close() {
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [&](const Finding& a, const Finding& b) {
-                             int file_a = file_order_.at(a.file);
-                             int file_b = file_order_.at(b.file);
-                             return file_a != file_b ? file_a < file_b : a.line < b.line;
-                         });
-        for (const Finding& f : findings_) out_ << FormatFinding(f) << '\n';
-        out_ << errors_ << " errors, " << warnings_ << " warnings\n";
-    }
+    // Prints the findings, at most kShownPerFile of each file (the rest
+    // counted on one line), and the totals.
+    void Close();
+
+    static constexpr int kShownPerFile = 100;
 
   private:
-    void Add(Finding f) {
-        f.file = Shown(f.file);
-        file_order_.emplace(f.file, static_cast<int>(file_order_.size()));
-        (f.severity == Severity::kError ? errors_ : warnings_) += 1;
-        findings_.push_back(std::move(f));
-    }
-
+    void Add(Finding f);
 
     fs::path root_;
     std::ostream& out_;
     bool verbose_;
     std::vector<Finding> findings_;
     std::map<std::string, int> file_order_;
+    std::map<std::string, std::string> shown_names_;  // file as named -> as shown
     std::map<std::string, int> shown_;      // findings kept, by file
     std::map<std::string, int> not_shown_;  // findings past kShownPerFile, by file  // findings past kShownPerFile, by file
     int errors_ = 0;

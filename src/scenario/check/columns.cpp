@@ -2,23 +2,25 @@
 
 #include "model/text.h"
 #include "scenario/script.h"
+#include "scenario/unit_data.h"
 
 namespace velmora::check {
 
 const ColumnLayout kAircraftLayout{
     21,
     true,
-    {0, 5, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+    {kAircraftIntegerColumns.begin(), kAircraftIntegerColumns.end()},
     {},
     {{1, 255}, {2, 30}, {4, 30}, {6, 30}, {8, 30}, {9, 50}, {10, 30}}};
 
 const ColumnLayout kShipClassLayout{25,
                                     false,
-                                    {0, 4, 5, 6, 7, 8, 9, 15, 16, 19, 20, 22},
+                                    {kShipClassIntegerColumns.begin(), kShipClassIntegerColumns.end()},
                                     {10, 11, 12, 13, 14, 17, 18, 21},
                                     {{1, 40}, {2, 30}, {3, 10}, {23, 40}, {24, 30}}};
 
-const ColumnLayout kSideFileLayout{12, false, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {}, {{2, 40}}};
+const ColumnLayout kSideFileLayout{
+    12, false, {kSideFileIntegerColumns.begin(), kSideFileIntegerColumns.end()}, {}, {{2, 40}}};
 
 // A tab or a leading blank shifts every column; said once, instead of the
 // column errors it would cause. False when the line has one.

@@ -199,13 +199,17 @@ SideFileFacts CheckSideFile(CheckRun& run, GameState& state, const fs::path& fil
     SideFileFacts facts;
     facts.File = file;
     ResetFleetsForSideFile(state);
-    // The checker names every problem itself; the reader's own notes would repeat them.
+    // The checker names every problem itself; the reader's own warnings would
+    // repeat them. Its errors are values outside the limits table.
     Diagnostics reader_notes;
     try {
         ReadSideFile(state, file, reader_notes);
     } catch (const ScenarioError& e) {
         run.Error(file, 0, e.message());
         return facts;
+    }
+    for (const Finding& note : reader_notes.Findings()) {
+        if (note.severity == Severity::kError) run.Report(note);
     }
     facts.Read = true;
     run.Summary(file, SideFileSummary(state));
