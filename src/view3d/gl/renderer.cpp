@@ -66,7 +66,8 @@ void main() {
         vec3 toLight = -normalize(lightDirection);
         float d = max(dot(n, toLight), 0.0);
         colour = emissive.rgb + ambient.rgb * lightAmbient.rgb + base.rgb * lightDiffuse.rgb * d;
-        // Under an open sky what faces up (flight decks) takes light from it.
+        // Under the open sky what faces up (flight decks, wings) takes light
+        // from it.
         colour += base.rgb * skyLight * max(n.y, 0.0);
         if (power > 0.0 && d > 0.0) {
             vec3 h = normalize(toLight + normalize(eye - worldPosition));
@@ -291,8 +292,7 @@ void Renderer::Draw(const DrawList& list, const Scene& scene, double seconds) {
     program_->setUniformValue("lightDiffuse", lit ? Vec(light.diffuse) : QVector4D());
     program_->setUniformValue("lightSpecular", lit ? Vec(light.specular) : QVector4D());
     program_->setUniformValue("lightAmbient", lit ? Vec(light.ambient) : QVector4D());
-    program_->setUniformValue("skyLight", lit && backdropShown_ ? QVector3D(0.70f, 0.73f, 0.77f)
-                                                                : QVector3D());
+    program_->setUniformValue("skyLight", lit ? QVector3D(0.70f, 0.73f, 0.77f) : QVector3D());
     program_->setUniformValue("stage0", 0);
     program_->setUniformValue("uvOffset", QVector2D(0, 0));
     program_->setUniformValue("uvScale", QVector2D(1, 1));
