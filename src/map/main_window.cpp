@@ -28,6 +28,7 @@
 #include "ui/message_log_window.h"
 #include "ui/reorganisation_window.h"
 #include "ui/window_placement.h"
+#include "view3d/gl/class_pictures.h"
 #include "view3d/gl/unit_viewer.h"
 
 namespace velmora::map {
@@ -82,6 +83,7 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     reorganisation_ = new ui::ReorganisationWindow(this);
     // The 3D viewer takes the map's place while a view is open.
     viewer_ = new view3d::UnitViewer(state_, DefaultSaveDirectory().string(), map_);
+    installClassPictures();
     formation_ = new ui::FormationWindow(this);
     connect(this, &MainWindow::targetPointClicked, formation_, &ui::FormationWindow::targetClicked);
     log_ = new ui::MessageLogWindow(this);
@@ -109,7 +111,19 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-MainWindow::~MainWindow() = default;
+// The information windows show classes and aircraft drawn from their models.
+void MainWindow::installClassPictures() {
+    auto pictures = std::make_shared<view3d::ClassPictures>(state_);
+    ui::setUnitPictureSource([pictures](ui::StandInPicture::Kind kind, int index, QSize size) {
+        return kind == ui::StandInPicture::Kind::kShip ? pictures->shipClass(index, size)
+                                                       : pictures->aircraftType(index, size);
+    });
+}
+
+// The pictures' GL context goes before the application does.
+MainWindow::~MainWindow() {
+    ui::setUnitPictureSource(nullptr);
+}
 
 void MainWindow::buildMenus() {
     auto keyed = [this](QAction* action, const QKeySequence& key) {

@@ -115,6 +115,7 @@ class MainWindow : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void installClassPictures();
     bool setUp(const std::filesystem::path& snr, std::uint64_t seed);
     void buildMenus();
     // Gives the action its keys, in the windows that share them, and lists it in the help.

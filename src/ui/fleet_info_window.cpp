@@ -58,7 +58,20 @@ void drawAircraftSilhouette(QPainter& painter, const QRect& box, const QString& 
     painter.restore();
 }
 
+UnitPictureSource& PictureSource() {
+    static UnitPictureSource source;
+    return source;
+}
+
+QImage UnitPicture(StandInPicture::Kind kind, int index, QSize size) {
+    return PictureSource() ? PictureSource()(kind, index, size) : QImage();
+}
+
 }  // namespace
+
+void setUnitPictureSource(UnitPictureSource source) {
+    PictureSource() = std::move(source);
+}
 
 // ---- picture areas -----------------------------------------------------------
 
@@ -67,8 +80,9 @@ StandInPicture::StandInPicture(Kind kind, QSize size, QWidget* parent)
     setFixedSize(size);
 }
 
-void StandInPicture::setName(const QString& name) {
+void StandInPicture::setUnit(const QString& name, int index) {
     name_ = name;
+    picture_ = UnitPicture(kind_, index, size());
     update();
 }
 
@@ -76,7 +90,11 @@ void StandInPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kPictureBlue);
     if (name_.isEmpty()) return;
-    if (kind_ == Kind::kShip) {
+    if (!picture_.isNull()) {
+        painter.drawImage(rect(), picture_);
+        painter.setPen(Qt::white);
+        painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, name_);
+    } else if (kind_ == Kind::kShip) {
         drawShipSilhouette(painter, rect().adjusted(40, 30, -40, -20), name_);
     } else {
         drawAircraftSilhouette(painter, rect(), name_);
@@ -133,8 +151,12 @@ void FormationView::showFleet(const GameState& state, int fleet) {
     const TFleet& f = state.Fleet(fleet);
     marks_ = FormationLayout(state, f, width(), height());
     names_.clear();
+    pictures_.clear();
     for (const FormationMark& mark : marks_) {
-        names_.push_back(fromEngineText(f.Ships[static_cast<std::size_t>(mark.Slot)].Name.str()));
+        const TShip& ship = f.Ships[static_cast<std::size_t>(mark.Slot)];
+        names_.push_back(fromEngineText(ship.Name.str()));
+        pictures_.push_back(UnitPicture(StandInPicture::Kind::kShip, ship.ClassIndex,
+                                        {kFormationPictureWidth, kFormationPictureHeight}));
     }
     update();
 }
@@ -144,7 +166,11 @@ void FormationView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kPictureBlue);
     for (std::size_t i = 0; i < marks_.size(); ++i) {
         const QRect box(marks_[i].X, marks_[i].Y, kFormationPictureWidth, kFormationPictureHeight);
-        drawShipSilhouette(painter, box, names_[i]);
+        if (pictures_[i].isNull()) {
+            drawShipSilhouette(painter, box, names_[i]);
+        } else {
+            painter.drawImage(box, pictures_[i]);
+        }
     }
 }
 
@@ -175,7 +201,7 @@ void AircraftDataWindow::showAircraftData(const GameState& state, int type) {
     const auto lines = AircraftDataLines(state, type);
     if (lines.empty()) return;
     grid_->setLines(lines);
-    picture_->setName(grid_->valueOf(QStringLiteral("機種名")));
+    picture_->setUnit(grid_->valueOf(QStringLiteral("機種名")), type);
     exec();
 }
 
@@ -244,7 +270,8 @@ bool UnitDataWindow::showShipData(GameState& state, int fleet, int slot) {
     slot_ = slot;
     scuttled_ = false;
     grid_->setLines(lines);
-    strip_->setName(grid_->valueOf(QStringLiteral("艦型")));
+    strip_->setUnit(grid_->valueOf(QStringLiteral("艦型")),
+                    state.Fleet(fleet).Ships[static_cast<std::size_t>(slot)].ClassIndex);
 
     aircraftTypes_ = AircraftButtonTypes(state, fleet, slot);
     for (std::size_t i = 0; i < aircraft_.size(); ++i) {

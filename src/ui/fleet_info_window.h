@@ -6,8 +6,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "model/game_state.h"
@@ -50,8 +52,11 @@ class StandInPicture : public QWidget {
     enum class Kind { kShip, kAircraft };
 
     StandInPicture(Kind kind, QSize size, QWidget* parent = nullptr);
-    void setName(const QString& name);
+    // The ship class or aircraft type shown: its picture from the source
+    // below when there is one.
+    void setUnit(const QString& name, int index);
     const QString& name() const { return name_; }
+    const QImage& picture() const { return picture_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,7 +64,13 @@ class StandInPicture : public QWidget {
   private:
     Kind kind_;
     QString name_;
+    QImage picture_;
 };
+
+// Pictures of ship classes and aircraft types drawn from their models, set
+// by the main window; a null image (or no source) keeps the silhouette.
+using UnitPictureSource = std::function<QImage(StandInPicture::Kind kind, int index, QSize size)>;
+void setUnitPictureSource(UnitPictureSource source);
 
 // The blue picture area with the carriers, battleships, cruisers and
 // destroyers of one fleet on their rings.
@@ -78,6 +89,7 @@ class FormationView : public QWidget {
   private:
     std::vector<FormationMark> marks_;
     std::vector<QString> names_;
+    std::vector<QImage> pictures_;
 };
 
 class AircraftDataWindow : public QDialog {

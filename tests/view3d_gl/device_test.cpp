@@ -156,8 +156,19 @@ TEST_F(DeviceTest, ModelDrawnOffscreenHasItsSilhouette) {
     scene.Queue(box, Mat4::Translation({0, 50, 500}));
     const QImage image = Draw(renderer, scene);
     EXPECT_EQ(image.pixelColor(32, 32), QColor(255, 255, 255));
-    EXPECT_EQ(image.pixelColor(2, 2), QColor(136, 136, 136));
-    EXPECT_EQ(image.pixelColor(61, 61), QColor(136, 136, 136));
+    // Behind it sky above the horizon (the camera looks level) and sea
+    // below: both blue, the sky the lighter.
+    const QColor sky = image.pixelColor(2, 2), sea = image.pixelColor(61, 61);
+    EXPECT_GT(sky.blue(), sky.red());
+    EXPECT_GT(sea.blue(), sea.red());
+    EXPECT_GT(sky.lightness(), sea.lightness() + 40);
+    // Without the backdrop the cleared picture shows round the model.
+    renderer.SetBackdrop(false);
+    scene.Queue(box, Mat4::Translation({0, 50, 500}));
+    const QImage plain = Draw(renderer, scene);
+    EXPECT_EQ(plain.pixelColor(32, 32), QColor(255, 255, 255));
+    EXPECT_EQ(plain.pixelColor(2, 2), QColor(136, 136, 136));
+    EXPECT_EQ(plain.pixelColor(61, 61), QColor(136, 136, 136));
     EXPECT_TRUE(errors.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QMessageBox>
 #include <QOffscreenSurface>
@@ -129,6 +130,39 @@ TEST_F(UnitViewerTest, ShipAndAircraftStripsAndTheWayBack) {
     // once, and the model is drawn without it.
     EXPECT_THAT(messages, ElementsAre("エラー 艦船モデリングデータがありません",
                                       "エラー plane.mqo: camo_south.png: ファイルがありません"));
+}
+
+// Draws until the view has drawn count frames in all.
+void WaitForFrames(const ModelView& view, long count) {
+    while (view.framesDrawn() < count) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST_F(UnitViewerTest, TurningViewsKeepToThirtyFramesASecondAndStillOnesDrawOnce) {
+    viewer->showOwnFleetView();
+    ModelView& view = *viewer->modelView();
+    WaitForFrames(view, view.framesDrawn() + 1);
+    QElapsedTimer clock;
+    clock.start();
+    const long first = view.framesDrawn();
+    WaitForFrames(view, first + 10);
+    // Ten beats of 1/30 s at the least, however fast the machine.
+    EXPECT_GE(clock.elapsed(), 10 * 1000 / ModelView::kFramesPerSecond - 2);
+    EXPECT_TRUE(view.framePending());
+
+    view.setRenderHandler([](ModelScene&) {}, false);
+    WaitForFrames(view, view.framesDrawn() + 1);
+    EXPECT_FALSE(view.framePending());
+}
+
+TEST_F(UnitViewerTest, AClosedViewKeepsNoModelsNorTheirGpuCopies) {
+    viewer->showBattleFleetView(0);
+    ModelView& view = *viewer->modelView();
+    WaitForFrames(view, view.framesDrawn() + 2);
+    EXPECT_GT(view.uploadedMeshes(), 0);
+    viewer->endView();
+    EXPECT_EQ(viewer->loadedShipModels(), 0);
+    EXPECT_EQ(view.uploadedMeshes(), 0);
+    EXPECT_FALSE(view.framePending());
 }
 
 }  // namespace

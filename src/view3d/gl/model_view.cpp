@@ -20,7 +20,8 @@ ModelView::ModelView(const std::string& logDirectory, QWidget* parent)
     format.setStencilBufferSize(8);
     setFormat(format);
     scene_ = std::make_unique<ModelScene>(CameraPlacement::kTilted, width(), height());
-    timer_.setInterval(kFrameIntervalMs);
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     device_->SetErrorHandler([this](const std::string& line) {
         // Reported after the frame, outside GL code; the game goes on.
@@ -51,7 +52,7 @@ void ModelView::createModelScene(CameraPlacement camera) {
     scene_ = std::make_unique<ModelScene>(camera, width(), height());
 }
 
-void ModelView::setRenderHandler(std::function<void(ModelScene&)> handler) {
+void ModelView::setRenderHandler(std::function<void(ModelScene&)> handler, bool moving) {
     if (handler_ && !handler) {
         const double seconds = static_cast<double>(clock_.elapsed() - handlerStartMs_) / 1000.0;
         const long frames = frames_ - handlerStartFrames_;
@@ -65,12 +66,38 @@ void ModelView::setRenderHandler(std::function<void(ModelScene&)> handler) {
         handlerStartFrames_ = frames_;
     }
     handler_ = std::move(handler);
-    if (handler_ && !device_->Failed()) {
-        timer_.start();
-        update();
-    } else {
-        timer_.stop();
-    }
+    moving_ = moving;
+    timer_.stop();
+    nextBeatNs_ = clock_.nsecsElapsed();
+    if (handler_ && !device_->Failed()) update();
+}
+
+int ModelView::uploadedMeshes() const {
+    return renderer_ ? renderer_->CachedMeshes() : 0;
+}
+
+void ModelView::releaseResources() {
+    if (!renderer_ || !device_->Ready()) return;
+    makeCurrent();
+    renderer_->ForgetAll();
+    doneCurrent();
+}
+
+// Frames fall on a fixed beat; a frame that comes late skips the beats it
+// missed instead of crowding the next ones.
+void ModelView::scheduleNextFrame() {
+    if (!handler_ || !moving_ || device_->Failed() || !isVisible()) return;
+    constexpr qint64 kBeatNs = 1000000000 / kFramesPerSecond;
+    const qint64 now = clock_.nsecsElapsed();
+    nextBeatNs_ += kBeatNs;
+    if (nextBeatNs_ < now) nextBeatNs_ = now + kBeatNs;
+    timer_.start(static_cast<int>((nextBeatNs_ - now + 999999) / 1000000));
+}
+
+void ModelView::showEvent(QShowEvent* event) {
+    QOpenGLWidget::showEvent(event);
+    nextBeatNs_ = clock_.nsecsElapsed();
+    if (handler_) update();
 }
 
 void ModelView::blackOut() {
@@ -121,6 +148,7 @@ void ModelView::paintGL() {
     scene_->EmptyPool();
     renderer_->ForgetUnused();
     ++frames_;
+    scheduleNextFrame();
 }
 
 }  // namespace velmora::view3d

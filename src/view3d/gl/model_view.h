@@ -21,7 +21,7 @@ class ModelView : public QOpenGLWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kFrameIntervalMs = 30;
+    static constexpr int kFramesPerSecond = 30;
 
     // logDirectory: where the device log goes (empty: no log).
     explicit ModelView(const std::string& logDirectory, QWidget* parent = nullptr);
@@ -31,12 +31,21 @@ class ModelView : public QOpenGLWidget {
     void createModelScene(CameraPlacement camera);
     ModelScene& modelScene() { return *scene_; }
     // The handler queues one picture's models; an empty one stops drawing.
-    void setRenderHandler(std::function<void(ModelScene&)> handler);
+    // moving: the picture changes from frame to frame (models turn), so it
+    // is drawn on the beat; otherwise once, and again when shown or resized.
+    void setRenderHandler(std::function<void(ModelScene&)> handler, bool moving = true);
+    // Frees the GPU copies of every mesh and texture (the models they came
+    // from are going away); the next picture uploads what it draws.
+    void releaseResources();
     bool drawing() const { return static_cast<bool>(handler_); }
     // Blacks the picture out until the next frame is drawn.
     void blackOut();
     Device* device() const { return device_.get(); }
     long framesDrawn() const { return frames_; }
+    // A next frame is due on the beat.
+    bool framePending() const { return timer_.isActive(); }
+    // Meshes with a GPU copy.
+    int uploadedMeshes() const;
 
   signals:
     // A GL call failed: the view has been switched off.
@@ -45,9 +54,11 @@ class ModelView : public QOpenGLWidget {
   protected:
     void initializeGL() override;
     void paintGL() override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void contextLost();
+    void scheduleNextFrame();
 
     std::unique_ptr<Device> device_;
     std::unique_ptr<Renderer> renderer_;
@@ -55,6 +66,8 @@ class ModelView : public QOpenGLWidget {
     std::function<void(ModelScene&)> handler_;
     QTimer timer_;
     QElapsedTimer clock_;
+    bool moving_ = false;
+    qint64 nextBeatNs_ = 0;
     bool started_ = false;
     bool black_ = true;
     long frames_ = 0;

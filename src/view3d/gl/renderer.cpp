@@ -52,6 +52,7 @@ uniform vec3 lightDirection;
 uniform vec4 lightDiffuse;
 uniform vec4 lightSpecular;
 uniform vec4 lightAmbient;
+uniform vec3 skyLight;
 uniform vec3 eye;
 uniform bool textured;
 uniform sampler2D stage0;
@@ -65,6 +66,9 @@ void main() {
         vec3 toLight = -normalize(lightDirection);
         float d = max(dot(n, toLight), 0.0);
         colour = emissive.rgb + ambient.rgb * lightAmbient.rgb + base.rgb * lightDiffuse.rgb * d;
+        // Under the open sky what faces up (flight decks, wings) takes light
+        // from it.
+        colour += base.rgb * skyLight * max(n.y, 0.0);
         if (power > 0.0 && d > 0.0) {
             vec3 h = normalize(toLight + normalize(eye - worldPosition));
             colour += specular.rgb * lightSpecular.rgb * pow(max(dot(n, h), 0.0), power);
@@ -112,7 +116,7 @@ void SetMatrix(QOpenGLExtraFunctions& gl, QOpenGLShaderProgram& p, const char* n
 
 }  // namespace
 
-Renderer::Renderer(Device& device) : device_(device) {
+Renderer::Renderer(Device& device) : device_(device), backdrop_(device) {
     id_ = device_.RegisterResource(
         "TSXScene", "renderer",
         {[this] { Free(); }, [this] { Create(); }, [this] { Free(); }, [this] { Create(); }});
@@ -128,6 +132,7 @@ Renderer::~Renderer() {
 
 void Renderer::Create() {
     if (!device_.Ready() || program_) return;
+    backdrop_.Create();
     program_ = std::make_unique<QOpenGLShaderProgram>();
     if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
         !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
@@ -143,6 +148,7 @@ void Renderer::Create() {
 }
 
 void Renderer::Free() {
+    backdrop_.Free();
     if (device_.Ready() && vao_ != 0) device_.Gl().glDeleteVertexArrays(1, &vao_);
     program_.reset();
     vao_ = 0;
@@ -175,6 +181,11 @@ void Renderer::ForgetUnused() {
                   [this](const auto& e) { return frame_ - e.second.lastFrame > kKeepFrames; });
     std::erase_if(textures_,
                   [this](const auto& e) { return frame_ - e.second.lastFrame > kKeepFrames; });
+}
+
+void Renderer::ForgetAll() {
+    meshes_.clear();
+    textures_.clear();
 }
 
 void Renderer::ApplyPreset(const BlendPreset& p) {
@@ -265,6 +276,7 @@ void Renderer::Draw(const DrawList& list, const Scene& scene, double seconds) {
     if (!program_) Create();
     if (!program_) return;
     ++frame_;
+    if (backdropShown_) backdrop_.Draw(list);
     QOpenGLExtraFunctions& gl = device_.Gl();
     program_->bind();
     gl.glBindVertexArray(vao_);
@@ -280,6 +292,7 @@ void Renderer::Draw(const DrawList& list, const Scene& scene, double seconds) {
     program_->setUniformValue("lightDiffuse", lit ? Vec(light.diffuse) : QVector4D());
     program_->setUniformValue("lightSpecular", lit ? Vec(light.specular) : QVector4D());
     program_->setUniformValue("lightAmbient", lit ? Vec(light.ambient) : QVector4D());
+    program_->setUniformValue("skyLight", lit ? QVector3D(0.70f, 0.73f, 0.77f) : QVector3D());
     program_->setUniformValue("stage0", 0);
     program_->setUniformValue("uvOffset", QVector2D(0, 0));
     program_->setUniformValue("uvScale", QVector2D(1, 1));

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "view3d/gl/backdrop.h"
 #include "view3d/gl/resources.h"
 #include "view3d/pure/scene.h"
 
@@ -20,10 +21,14 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws into the bound framebuffer; seconds drives texture scrolling.
+    // Draws into the bound framebuffer, over sea and sky unless they are
+    // switched off; seconds drives texture scrolling.
     void Draw(const DrawList& list, const Scene& scene, double seconds);
+    void SetBackdrop(bool shown) { backdropShown_ = shown; }
     // Frees the GPU copies of meshes and pictures not drawn for a while.
     void ForgetUnused();
+    // Frees the GPU copies of all meshes and pictures.
+    void ForgetAll();
     int CachedMeshes() const { return static_cast<int>(meshes_.size()); }
 
   private:
@@ -44,6 +49,8 @@ class Renderer {
     void DrawItem(const struct DrawItem& item, const Scene& scene, double seconds);
 
     Device& device_;
+    Backdrop backdrop_;
+    bool backdropShown_ = true;
     int id_;
     std::unique_ptr<QOpenGLShaderProgram> program_;
     unsigned vao_ = 0;

@@ -397,11 +397,22 @@ void UnitViewer::showAircraftModel(int type) {
 void UnitViewer::endView() {
     setRenderHandler(nullptr);
     hide();
+    releaseAllModels();
+}
+
+// Every way into the view loads its models again, so a closed view keeps
+// none of them, nor their GPU copies: views shown one after another do not
+// add up.
+void UnitViewer::releaseAllModels() {
+    releaseFleetModels();
+    shipModel_.reset();
+    aircraftModel_.reset();
+    if (view_ != nullptr) view_->releaseResources();
 }
 
 void UnitViewer::closeOwnFleetView() {
     setRenderHandler(nullptr);
-    releaseFleetModels();
+    releaseAllModels();
     tree_->hide();
     tree_->setEnabled(false);
     shipStrip_->hide();
@@ -411,8 +422,6 @@ void UnitViewer::closeOwnFleetView() {
 
 void UnitViewer::newGame() {
     closeOwnFleetView();
-    shipModel_.reset();
-    aircraftModel_.reset();
     createModelScene(CameraPlacement::kTilted);
 }
 

@@ -91,6 +91,7 @@ class UnitViewer : public QWidget {
     ModelPtr loadModel(const std::string& file, const char* missingMessage);
     void loadFleetModels(int fleet);
     void releaseFleetModels();
+    void releaseAllModels();
     void installFleetView();
     void installModelView(const Model* model);
     void renderFleet(ModelScene& scene);

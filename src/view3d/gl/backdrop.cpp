@@ -1,0 +1,90 @@
+#include "view3d/gl/backdrop.h"
+
+#include <QOpenGLExtraFunctions>
+
+#include "view3d/gl/device.h"
+#include "view3d/pure/debug_log.h"
+
+namespace velmora::view3d {
+namespace {
+
+constexpr int kRows = 96;
+
+// A strip of rows over the whole screen, coloured per corner by the
+// direction of the ray through it: the gradient is worked out at the
+// corners and only blended per pixel, which software GL fills as fast as a
+// clear.
+const char* const kVertexShader = R"(#version 330 core
+uniform mat4 view;
+uniform mat4 projection;
+uniform int rows;
+out vec3 colour;
+const vec3 zenith = vec3(0.30, 0.50, 0.78);
+const vec3 skyHaze = vec3(0.80, 0.86, 0.91);
+const vec3 seaHaze = vec3(0.36, 0.49, 0.58);
+const vec3 deepSea = vec3(0.05, 0.17, 0.29);
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1) / float(rows - 1)) * 2.0 - 1.0;
+    mat4 unproject = inverse(projection * view);
+    vec4 nearPoint = unproject * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = unproject * vec4(corner, 1.0, 1.0);
+    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    if (ray.y >= 0.0) {
+        colour = mix(skyHaze, zenith, pow(ray.y, 0.6));
+    } else {
+        colour = mix(seaHaze, deepSea, pow(-ray.y, 0.4));
+    }
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec3 colour;
+out vec4 fragment;
+void main() {
+    fragment = vec4(colour, 1.0);
+}
+)";
+
+}  // namespace
+
+void Backdrop::Create() {
+    if (!device_.Ready() || program_) return;
+    program_ = std::make_unique<QOpenGLShaderProgram>();
+    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+        !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
+        !program_->link()) {
+        DebugLog::Instance().CheckResult(GL_INVALID_OPERATION, "シェーダーの生成に失敗しました: " +
+                                                                   program_->log().toStdString());
+        program_.reset();
+        return;
+    }
+    device_.Gl().glGenVertexArrays(1, &vao_);
+    device_.Check("頂点配列の生成に失敗しました");
+}
+
+void Backdrop::Free() {
+    if (device_.Ready() && vao_ != 0) device_.Gl().glDeleteVertexArrays(1, &vao_);
+    program_.reset();
+    vao_ = 0;
+}
+
+void Backdrop::Draw(const DrawList& list) {
+    if (!program_) return;
+    QOpenGLExtraFunctions& gl = device_.Gl();
+    program_->bind();
+    gl.glUniformMatrix4fv(program_->uniformLocation("view"), 1, GL_FALSE, &list.view.m[0][0]);
+    gl.glUniformMatrix4fv(program_->uniformLocation("projection"), 1, GL_FALSE,
+                          &list.projection.m[0][0]);
+    program_->setUniformValue("rows", kRows);
+    gl.glBindVertexArray(vao_);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDepthMask(GL_FALSE);
+    gl.glDisable(GL_BLEND);
+    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * kRows);
+    gl.glDepthMask(GL_TRUE);
+    gl.glBindVertexArray(0);
+    program_->release();
+}
+
+}  // namespace velmora::view3d
