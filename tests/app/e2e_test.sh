@@ -69,7 +69,14 @@ progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
 has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
 # A line matching $2 came after the first $1 lines.
 progress_since() { tail -n +"$(($1 + 1))" "$VELMORA_TYPING_REPORT" | grep -q "$2"; }
-main_window() { xdotool search --name "^Velmora" 2>/dev/null | head -n1; }
+# xdotool matches names without regard to case: a window manager also sees
+# Qt's hidden group leader, named "velmora".
+main_window() {
+    local win
+    for win in $(xdotool search --name "^Velmora" 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$win")" == Velmora* ]] && { echo "$win"; return; }
+    done
+}
 turn_caption_is() { xdotool search --name "^Velmora $1ターン" >/dev/null 2>&1; }
 talk_window() { xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1; }
 
