@@ -139,8 +139,10 @@ void MapView::paintEvent(QPaintEvent*) {
 std::optional<Point> MapView::mapPoint(const QPointF& widgetPos) const {
     const QPointF inMap = (widgetPos - mapRect().topLeft()) / scale();
     const Point at{static_cast<int>(std::floor(inMap.x())), static_cast<int>(std::floor(inMap.y()))};
-    // The black margins beside a stretched window are not map.
-    if (at.X < 0 || at.Y < 0 || at.X >= kMapWidth || at.Y >= kMapHeight) return std::nullopt;
+    // The black margins right of and below the map (a window stretched
+    // more one way than the other) are not map; points left of or above
+    // the view pass as before, like every press the view is sent.
+    if (at.X >= kMapWidth || at.Y >= kMapHeight) return std::nullopt;
     return at;
 }
 

@@ -54,7 +54,8 @@ class MapView : public QWidget {
 
   private:
     void loadMapPicture();
-    // The map pixel under a view point; nothing on the margins.
+    // The map pixel under a view point; nothing on the margins right of and
+    // below the map.
     std::optional<Point> mapPoint(const QPointF& widgetPos) const;
 
     const GameState& state_;

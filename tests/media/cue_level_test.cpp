@@ -22,10 +22,10 @@ struct LevelCase {
     double peakAfter;
 };
 
-class CueLevel : public ::testing::TestWithParam<LevelCase> {};
+class CueLoudness : public ::testing::TestWithParam<LevelCase> {};
 
 // A tone written as a WAVE file and read as the game reads cues.
-TEST_P(CueLevel, LoudCuesComeDownToTheCeilingOthersStay) {
+TEST_P(CueLoudness, LoudCuesComeDownToTheCeilingOthersStay) {
     const auto file = std::filesystem::temp_directory_path() /
                       (std::string("velmora-cue-level-") + GetParam().name + ".wav");
     const float amplitude = GetParam().amplitude;
@@ -45,7 +45,7 @@ TEST_P(CueLevel, LoudCuesComeDownToTheCeilingOthersStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, CueLevel,
+    Levels, CueLoudness,
     ::testing::Values(LevelCase{"Loud", 0.8f, kCuePeakCeiling},
                       LevelCase{"Full", 1.0f, kCuePeakCeiling},
                       LevelCase{"Ordinary", 0.18f, 0.18f}, LevelCase{"Silent", 0.0f, 0.0f}),
