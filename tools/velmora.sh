@@ -24,7 +24,7 @@ packages=(
     timgm6mb-soundfont gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-ipafont-mincho fonts-ipafont-gothic libgl1-mesa-dri qt6-translations-l10n
     # tests of the desktop program
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick openbox
     # tests of the installed tree
     desktop-file-utils appstream man-db dpkg-dev file
     # the Debian packages (dpkg-buildpackage, lintian, hardening-check)

@@ -44,7 +44,8 @@ std::vector<int> JoinCandidates(const GameState& state, int f) {
     for (int q = 0; q < kFleetCount; ++q) {
         const TFleet& partner = state.Fleet(q);
         if (q == f || !InPlayForPlayer(state, partner)) continue;
-        if (partner.ShipCount >= kJoinPartnerShipLimit) continue;
+        // A fleet whose last ship sank stays active until the turn's clean-up.
+        if (partner.ShipCount <= 0 || partner.ShipCount >= kJoinPartnerShipLimit) continue;
         if (MapDistance(asker.Position, partner.Position) > kJoinReach) continue;
         result.push_back(q);
     }

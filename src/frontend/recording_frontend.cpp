@@ -168,6 +168,7 @@ void RecordingFrontend::SetTurnEndEnabled(bool enabled) {
 }
 
 void RecordingFrontend::ShowVictory(const VictoryReport& report) {
+    lastVictory_ = report;
     Record({"ShowVictory", report.Outcome, std::to_string(report.Totals[0]),
             std::to_string(report.Totals[1])});
 }

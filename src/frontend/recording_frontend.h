@@ -5,12 +5,14 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frontend/frontend.h"
+#include "frontend/reports.h"
 
 namespace velmora {
 
@@ -68,10 +70,15 @@ public:
     void ShowBattleFleetView(int fleetIndex) override;
     void EndModelView() override;
 
+    // The last victory report shown, for a run that plays scenarios in a chain.
+    const std::optional<VictoryReport>& LastVictory() const { return lastVictory_; }
+
 private:
     void Record(std::initializer_list<std::string_view> fields);
     bool NextAnswer(std::string& out);
     bool AskYesNo();
+
+    std::optional<VictoryReport> lastVictory_;
 
     std::ostream* echo_;
     bool aimUnanswered_ = false;

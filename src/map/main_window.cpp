@@ -8,9 +8,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
+#include "air/fleet_reorganisation.h"
+#include "map/game_end_choice.h"
 #include "map/key_help.h"
 #include "map/map_view.h"
 #include "orders/asw_orders.h"
@@ -23,6 +27,7 @@
 #include "ui/about_window.h"
 #include "ui/flat_button.h"
 #include "ui/fleet_info_window.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/formation_window.h"
 #include "ui/message_log_window.h"
@@ -70,6 +75,16 @@ bool needsFleet(PaletteOrder order) {
            order != PaletteOrder::kFleetInfo;
 }
 
+std::uint64_t clockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// Orders that leave something to save (the turn end saves by itself).
+bool changesOrders(PaletteOrder order) {
+    return order != PaletteOrder::kEndTurn && order != PaletteOrder::kWeather &&
+           order != PaletteOrder::kDistance && order != PaletteOrder::kFleetInfo;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(GameState& state, QWidget* parent)
@@ -91,6 +106,9 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     paletteFollower_ = std::make_unique<ui::WindowFollower>(palette_, this);
     logFollower_ = std::make_unique<ui::WindowFollower>(log_, this);
 
+    // Keys work again as soon as a dialog closes.
+    qApp->installEventFilter(new ui::FocusReturn(this));
+
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(false);
@@ -108,7 +126,24 @@ MainWindow::MainWindow(GameState& state, QWidget* parent)
     });
     connect(fleetInfo_, &ui::FleetInfoWindow::openChanged, fleetItem_, &QAction::setChecked);
     updateStatus();
-    setFixedSize(sizeHint());
+    resize(openingSize());
+}
+
+QSize MainWindow::openingSize() const {
+    // On a screen with room the map opens larger, leaving room beside it
+    // for the orders palette; the player can resize or maximise it.
+    const QSize natural = sizeHint();
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return natural;
+    const QSize room = screen->availableGeometry().size() -
+                       QSize(palette_->width() + ui::kWindowFrame.width() * 2,
+                             ui::kWindowFrame.height() * 2) -
+                       (natural - QSize(kMapWidth, kMapHeight));
+    const qreal grow = std::min(static_cast<qreal>(room.width()) / kMapWidth,
+                                static_cast<qreal>(room.height()) / kMapHeight);
+    if (grow <= 1.0) return natural;
+    return natural + QSize(static_cast<int>(kMapWidth * (grow - 1.0)),
+                           static_cast<int>(kMapHeight * (grow - 1.0)));
 }
 
 // The information windows show classes and aircraft drawn from their models.
@@ -205,6 +240,10 @@ void MainWindow::buildOrderMenu() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!busy() && !mayLoseGame()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     QMainWindow::closeEvent(event);
 }
@@ -250,17 +289,66 @@ void MainWindow::setScenarioFolderHandler(std::function<void(const std::string&)
 }
 
 void MainWindow::newGame() {
-    if (frontend_ == nullptr || busy()) return;
+    if (frontend_ == nullptr || busy() || !mayLoseGame()) return;
+    const std::optional<std::filesystem::path> snr = askScenario();
+    // A cancelled dialog changes nothing: the game in progress goes on.
+    if (!snr) return;
+    startGame(*snr, clockSeed());
+}
+
+void MainWindow::offerWhatNext(GameResult result) {
+    if (frontend_ == nullptr || !hasGame() || busy()) return;
+    FileProblem problem;
+    const std::optional<std::filesystem::path> next = FollowUpScenario(state_, result, &problem);
+    const QString note = problem.reason.empty()
+                             ? QString()
+                             : QStringLiteral("次のシナリオ %1 を開けません: %2")
+                                   .arg(QString::fromStdString(problem.file.string()),
+                                        QString::fromStdString(problem.reason));
+    // The box is gone before whatever comes next takes the screen.
+    switch (askWhatNext(this, result, next.has_value(), note)) {
+        case WhatNext::kNextScenario:
+            startGame(*next, clockSeed());
+            break;
+        case WhatNext::kNewGame:
+            newGame();
+            break;
+        case WhatNext::kLoad:
+            loadMenu_->exec(mapToGlobal(rect().center()));
+            break;
+        case WhatNext::kTitle:
+            backToTitle();
+            break;
+        case WhatNext::kPlayOn:
+            break;
+    }
+}
+
+void MainWindow::backToTitle() {
+    // The game stays in memory but takes no more orders, as before a game.
+    state_.MapMode = kMapModeNoGame;
+    palette_->hide();
+    fleetInfo_->hide();
+    if (viewer_->isVisible()) viewer_->closeOwnFleetView();
+    setWindowTitle(QStringLiteral("Velmora"));
+    redrawMap();
+}
+
+std::optional<std::filesystem::path> MainWindow::askScenario() {
+    // The dialog (and the completion list of a typed name) is gone before
+    // the start events show.
     QFileDialog dialog(this, QStringLiteral("シナリオを開く"),
                        QString::fromStdString(BundledScenariosFolder().string()),
                        kScenarioFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // A cancelled dialog changes nothing: the game in progress goes on.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const std::uint64_t seed =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    startGame(dialog.selectedFiles().front().toStdString(), seed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+bool MainWindow::mayLoseGame() {
+    if (!hasGame() || !unsavedOrders_ || frontend_ == nullptr) return true;
+    return frontend_->Confirm("確認", "現在のゲームは失われます。よろしいですか？");
 }
 
 bool MainWindow::startGame(const std::filesystem::path& snr, std::uint64_t seed) {
@@ -274,6 +362,7 @@ bool MainWindow::startGame(const std::filesystem::path& snr, std::uint64_t seed)
         } settingUp(settingUp_);
         started = setUp(snr, seed);
     }
+    if (started) unsavedOrders_ = false;
     // The status line said how to get through the start events.
     updateStatus();
     return started;
@@ -304,19 +393,22 @@ void MainWindow::saveSlot(int slot) {
                                     : QStringLiteral("セーブするゲームがありません"));
         return;
     }
-    if (OrderSave(state_, *frontend_, saveDirectory_, slot))
+    if (OrderSave(state_, *frontend_, saveDirectory_, slot)) {
+        unsavedOrders_ = false;
         showStatusMessage(QString::fromStdString(SlotLabel(saveDirectory_, slot)) +
                           QStringLiteral(" にセーブしました"));
+    }
 }
 
 void MainWindow::loadSlot(int slot) {
-    if (frontend_ == nullptr || busy()) return;
+    if (frontend_ == nullptr || busy() || !mayLoseGame()) return;
     const std::string folder = state_.ScenarioFolder;
     viewer_->newGame();
     if (!OrderLoad(state_, *frontend_, saveDirectory_, slot)) {
         updateStatus();
         return;
     }
+    unsavedOrders_ = false;
     // A save of another scenario plays that scenario's music.
     if (scenarioFolderHandler_ && state_.ScenarioFolder != folder)
         scenarioFolderHandler_(state_.ScenarioFolder);
@@ -346,12 +438,15 @@ void MainWindow::endTurn() {
     turnEndEnabledAt_.start();
     autoSave();
     updateStatus();
+    if (const std::optional<GameResult> ended = std::exchange(endedWith_, std::nullopt))
+        offerWhatNext(*ended);
 }
 
 void MainWindow::autoSave() {
     if (!hasGame()) return;
-    if (OrderSave(state_, *frontend_, saveDirectory_, kAutoSaveSlot))
-        showStatusMessage(QStringLiteral("オートセーブしました（「ロード」→「オートセーブ」）"));
+    if (!OrderSave(state_, *frontend_, saveDirectory_, kAutoSaveSlot)) return;
+    unsavedOrders_ = false;
+    showStatusMessage(QStringLiteral("オートセーブしました（「ロード」→「オートセーブ」）"));
 }
 
 void MainWindow::escapePressed() {
@@ -463,6 +558,15 @@ QString MainWindow::disabledReason(PaletteOrder order) const {
     return QStringLiteral("この命令は今は使えません");
 }
 
+QString MainWindow::noJoinReason() const {
+    const TFleet* fleet = SelectedFleetRecord(state_);
+    if (fleet == nullptr) return disabledReason(PaletteOrder::kJoin);
+    if (fleet->ShipCount >= kJoinAskerShipLimit)
+        return QStringLiteral("合流できません: 艦隊の艦艇が %1 隻以上です").arg(kJoinAskerShipLimit);
+    return QStringLiteral("合流できません: 距離 %1 以内に合流できる自艦隊がありません")
+        .arg(static_cast<int>(kJoinReach));
+}
+
 QString MainWindow::orderTip(PaletteOrder order) const {
     const OrderCommand& command = commandOf(order);
     QString tip = QString::fromUtf8(command.does);
@@ -499,7 +603,10 @@ void MainWindow::mapPressed(MouseButton button, Point at, QPoint globalPos) {
     // A right click ends a caption sequence or conversation being shown.
     if (button == MouseButton::kRight && skipHandler_ && skipHandler_()) return;
     if (settingUp_) return;
-    if (button == MouseButton::kRight) {
+    // In a sector mode the right click ends the mode, as the status line says.
+    const bool sectorMode =
+        state_.MapMode == kMapModeSearch || state_.MapMode == kMapModeAswSearch;
+    if (button == MouseButton::kRight && !sectorMode) {
         popupEndTurn_->setEnabled(hasGame() && !busy());
         popup_->exec(globalPos);
     }
@@ -507,6 +614,9 @@ void MainWindow::mapPressed(MouseButton button, Point at, QPoint globalPos) {
     // caption stays as it is.
     if (state_.TurnEndRunning) return;
     const bool aswTarget = state_.MapMode == kMapModeAswTarget;
+    // A click in normal mode only selects or looks; in the other modes it
+    // is part of an order.
+    if (hasGame() && state_.MapMode != kMapModeNormal) unsavedOrders_ = true;
     const MapClickResult result = MapClick(state_, *frontend_, map_->overlay(), button, at);
     map_->flushOverlay();
     if (!result.Refusal.empty()) showStatusMessage(QString::fromStdString(result.Refusal));
@@ -521,6 +631,7 @@ void MainWindow::paletteOrder(PaletteOrder order) {
     if (state_.TurnEndRunning && order != PaletteOrder::kEndTurn) return;
     Frontend& ui = *frontend_;
     MapOverlay& overlay = map_->overlay();
+    if (changesOrders(order)) unsavedOrders_ = true;
     switch (order) {
         case PaletteOrder::kMove:
             OrderMove(state_, ui, overlay);
@@ -539,7 +650,11 @@ void MainWindow::paletteOrder(PaletteOrder order) {
             OrderWeather(state_, overlay);
             break;
         case PaletteOrder::kAswSearch:
-            if (OrderAswSearchSectors(state_, overlay)) redrawMap();
+            if (OrderAswSearchSectors(state_, overlay)) {
+                redrawMap();
+            } else {
+                showStatusMessage(disabledReason(order));
+            }
             break;
         case PaletteOrder::kEndTurn:
             endTurn();
@@ -549,11 +664,15 @@ void MainWindow::paletteOrder(PaletteOrder order) {
                 reorganisation_->run(*session, state_, ui);
             break;
         case PaletteOrder::kJoin:
-            if (auto session = ReorganisationSession::Join(state_, ui))
+            if (SelectedFleetRecord(state_) != nullptr &&
+                JoinCandidates(state_, state_.SelectedFleet).empty()) {
+                showStatusMessage(noJoinReason());
+            } else if (auto session = ReorganisationSession::Join(state_, ui)) {
                 reorganisation_->run(*session, state_, ui);
+            }
             break;
         case PaletteOrder::kAswAttack:
-            OrderAswAttack(state_);
+            if (!OrderAswAttack(state_)) showStatusMessage(disabledReason(order));
             break;
         case PaletteOrder::kAirRaid:
             if (SelectedFleetRecord(state_) != nullptr)
@@ -584,6 +703,8 @@ void MainWindow::showOwnFleets() {
         return;
     }
     fleetItem_->setChecked(true);
+    // Its stance buttons and scuttling change the game.
+    unsavedOrders_ = true;
     fleetInfo_->showOwnFleets(state_);
 }
 

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "frontend/frontend.h"
 #include "map/orders_palette.h"
 #include "model/game_state.h"
 #include "orders/orders.h"
+#include "scenario/campaign.h"
 
 class QAction;
 class QLabel;
@@ -64,6 +66,12 @@ class MainWindow : public QMainWindow {
     void loadSlot(int slot);
     // The palette's "ターン終了" and the popup's: never while one runs.
     void endTurn();
+    // The victory window of the last turn was shown; once the turn end is
+    // over the player chooses what comes next.
+    void gameEnded(const VictoryReport& report) { endedWith_ = ResultOf(report); }
+    // The choice after the last turn: play on, the scenario the script names
+    // for the result ("次のシナリオへ"), "新規", "ロード" or the title.
+    void offerWhatNext(GameResult result);
 
     // The keys of every command also act while gameWindow is active.
     void shareKeysWith(QWidget* gameWindow);
@@ -117,6 +125,14 @@ class MainWindow : public QMainWindow {
   private:
     void installClassPictures();
     bool setUp(const std::filesystem::path& snr, std::uint64_t seed);
+    // The scenario chosen in the open dialog; nothing when cancelled.
+    std::optional<std::filesystem::path> askScenario();
+    // True when nothing unsaved is lost, or the player accepts losing it.
+    bool mayLoseGame();
+    void backToTitle();
+    // The size the window opens at: the map's natural size, or larger where
+    // the screen has room.
+    QSize openingSize() const;
     void buildMenus();
     // Gives the action its keys, in the windows that share them, and lists it in the help.
     QAction* addCommand(QAction* action, const QList<QKeySequence>& keys);
@@ -131,6 +147,8 @@ class MainWindow : public QMainWindow {
     QPoint paletteHome() const;
     void showPaletteBeside();
     QString disabledReason(PaletteOrder order) const;
+    // Why "合流" offers no fleet to join.
+    QString noJoinReason() const;
     // A second click of a double click on "ターン終了" (or a key pressed again
     // as quickly) arrives just after the button came back: it is ignored.
     bool tooSoonAfterTurnEnd() const;
@@ -174,6 +192,9 @@ class MainWindow : public QMainWindow {
     std::filesystem::path saveDirectory_;
     QElapsedTimer turnEndEnabledAt_;
     bool settingUp_ = false;
+    // Orders given since the last save or autosave.
+    bool unsavedOrders_ = false;
+    std::optional<GameResult> endedWith_;
 };
 
 }  // namespace velmora::map

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "files/picture.h"
@@ -42,7 +43,9 @@ bool integralRatio(qreal ratio) {
 }  // namespace
 
 MapView::MapView(const GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
-    setFixedSize(kMapWidth, kMapHeight);
+    // The map grows with the window; the rules keep their map pixels.
+    setMinimumSize(kMapWidth, kMapHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     showTitle();
@@ -104,28 +107,55 @@ void MapView::showCaptionLine(const QString& line) {
     flushOverlay();
 }
 
-void MapView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    // Map pixels stay sharp at whole device-pixel ratios; fractional ones
-    // are smoothed rather than left uneven.
-    if (!integralRatio(devicePixelRatioF())) p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, kMapWidth, kMapHeight), image_);
+qreal MapView::scale() const {
+    return std::min(static_cast<qreal>(width()) / kMapWidth,
+                    static_cast<qreal>(height()) / kMapHeight);
 }
 
-Point MapView::mapPoint(const QPointF& widgetPos) {
-    return {static_cast<int>(std::floor(widgetPos.x())),
-            static_cast<int>(std::floor(widgetPos.y()))};
+QRectF MapView::mapRect() const {
+    // From the top-left corner, as the map always stood: a view a few
+    // pixels larger than the map keeps map pixels where they were.
+    return QRectF(QPointF(0, 0), QSizeF(kMapWidth * scale(), kMapHeight * scale()));
+}
+
+QPointF MapView::widgetPoint(Point at) const {
+    return mapRect().topLeft() + QPointF(at.X + 0.5, at.Y + 0.5) * scale();
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRectF shown = mapRect();
+    if (shown.size() != QSizeF(size())) p.fillRect(rect(), Qt::black);
+    // Everything below is painted in map pixels: the scale is applied here,
+    // at the view's edge. Map pixels stay sharp at whole ratios; fractional
+    // ones are smoothed rather than left uneven.
+    p.translate(shown.topLeft());
+    p.scale(scale(), scale());
+    if (!integralRatio(scale() * devicePixelRatioF()))
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QPoint(0, 0), image_);
+}
+
+std::optional<Point> MapView::mapPoint(const QPointF& widgetPos) const {
+    const QPointF inMap = (widgetPos - mapRect().topLeft()) / scale();
+    const Point at{static_cast<int>(std::floor(inMap.x())), static_cast<int>(std::floor(inMap.y()))};
+    // The black margins right of and below the map (a window stretched
+    // more one way than the other) are not map; points left of or above
+    // the view pass as before, like every press the view is sent.
+    if (at.X >= kMapWidth || at.Y >= kMapHeight) return std::nullopt;
+    return at;
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     MouseButton button = MouseButton::kMiddle;
     if (event->button() == Qt::LeftButton) button = MouseButton::kLeft;
     if (event->button() == Qt::RightButton) button = MouseButton::kRight;
-    emit pressed(button, mapPoint(event->position()), event->globalPosition().toPoint());
+    if (const auto at = mapPoint(event->position()))
+        emit pressed(button, *at, event->globalPosition().toPoint());
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-    emit moved(mapPoint(event->position()));
+    if (const auto at = mapPoint(event->position())) emit moved(*at);
 }
 
 }  // namespace velmora::map

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "model/game_state.h"
 #include "orders/map_composition.h"
@@ -35,6 +36,12 @@ class MapView : public QWidget {
     bool showingTitle() const { return showingTitle_; }
 
     QSize sizeHint() const override { return {kMapWidth, kMapHeight}; }
+    // How many screen pixels a map pixel takes (1 at the natural size).
+    qreal scale() const;
+    // Where the map is drawn in the view (from the top-left, whole).
+    QRectF mapRect() const;
+    // The centre of map pixel `at` in the view.
+    QPointF widgetPoint(Point at) const;
 
   signals:
     void pressed(MouseButton button, Point at, QPoint globalPos);
@@ -47,7 +54,9 @@ class MapView : public QWidget {
 
   private:
     void loadMapPicture();
-    static Point mapPoint(const QPointF& widgetPos);
+    // The map pixel under a view point; nothing on the margins right of and
+    // below the map.
+    std::optional<Point> mapPoint(const QPointF& widgetPos) const;
 
     const GameState& state_;
     QImage mapPicture_;

@@ -92,11 +92,6 @@ OrdersPalette::OrdersPalette(QWidget* mainWindow)
     });
 
     buildButtons();
-    // The two ASW orders are not offered from the palette.
-    button(PaletteOrder::kAswSearch)->hide();
-    button(PaletteOrder::kAswAttack)->hide();
-    setOrderEnabled(PaletteOrder::kAswSearch, false);
-    setOrderEnabled(PaletteOrder::kAswAttack, false);
 }
 
 void OrdersPalette::buildButtons() {

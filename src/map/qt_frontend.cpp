@@ -237,7 +237,9 @@ void QtFrontend::SetTurnEndEnabled(bool enabled) {
 }
 
 void QtFrontend::ShowVictory(const VictoryReport& report) {
-    if (!shuttingDown_) victory_->show(report);
+    if (shuttingDown_) return;
+    victory_->show(report);
+    main_.gameEnded(report);
 }
 
 void QtFrontend::ProcessPendingEvents() {

@@ -10,6 +10,7 @@
 
 #include "files/paths.h"
 #include "media/audio_output.h"
+#include "media/cue_level.h"
 #include "media/clip_player.h"
 #include "media/mixer.h"
 #include "media/movie_window.h"
@@ -166,6 +167,7 @@ std::shared_ptr<const DecodedSound> MediaPlayer::loadCue(const std::filesystem::
         *why = QString::fromStdString(reason);
         return nullptr;
     }
+    LevelCue(*decoded);
     auto sound = std::make_shared<const DecodedSound>(std::move(*decoded));
     cueCache_.insert(key, sound);
     return sound;

@@ -25,9 +25,11 @@ std::optional<int> ChooseAswTarget(GameState& state, Frontend& ui, Point p) {
     state.MapMode = kMapModeNormal;
     std::vector<std::string> names;
     std::vector<int> indices;
+    bool told = false;  // one click, one notice
     for (const AswCandidate& c : AswCandidates(state, *fleet, p)) {
         if (!c.InRange) {
-            ui.MessageOk("距離外", "対潜攻撃距離外です。");
+            if (!told) ui.MessageOk("距離外", "対潜攻撃距離外です。");
+            told = true;
             continue;
         }
         names.push_back(c.Name);

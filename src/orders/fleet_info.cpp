@@ -170,6 +170,10 @@ std::array<std::optional<int>, 6> AircraftButtonTypes(const GameState& state, in
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] != kNoAircraftType && ValidAircraftType(raw[i])) types[i] = raw[i];
     }
+    // The fleet's types belong to the ships that fly aircraft: a destroyer
+    // in a carrier's fleet has none of them aboard.
+    const bool flies = ship.AircraftCapacity > 0 || types[0] || types[1] || types[2];
+    if (!flies) types[3] = types[4] = types[5] = std::nullopt;
     return types;
 }
 

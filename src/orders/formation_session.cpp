@@ -203,9 +203,9 @@ LaunchSession::LaunchSession(GameState& state, int fleet)
     state_.MapMode = kMapModeAirRaidTarget;
     const TFleet& f = Fleet();
     origin_ = f.Position;
+    // Every group shows what it holds: one still being readied is not empty.
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const TAirUnit& unit = f.AirUnits[g];
-        if (unit.State < kAirReady) continue;
         for (std::size_t k = 0; k < 3; ++k) groups_[g].Counts[k] = unit.Counts[k];
         groups_[g].AttackKind = unit.AttackKind;
     }
@@ -259,6 +259,8 @@ std::vector<StrikeTargetEntry> LaunchSession::TargetsAt(Frontend& ui, Point p) {
     const TFleet& own = Fleet();
     const int radius = StrikeRange(state_, own.AirUnits[static_cast<std::size_t>(lastSelected_)]);
     const bool in_range = radius + kPlayerRangeAllowance >= MapDistance(origin_, p);
+    // A fleet and the markers tracking it lie under one click: one notice.
+    bool told = false;
     auto consider = [&](const TFleet& f, int index) {
         if (f.Active == 0 || f.Side == own.Side || f.DetectLevel < 1 ||
             MapDistance(f.Position, p) > kStrikeTargetRadius) {
@@ -266,8 +268,9 @@ std::vector<StrikeTargetEntry> LaunchSession::TargetsAt(Frontend& ui, Point p) {
         }
         if (in_range) {
             list.push_back({f.Designation.str(), index});
-        } else {
+        } else if (!told) {
             ui.MessageOk(kOutOfRangeCaption, kOutOfRangeText);
+            told = true;
         }
     };
     for (int i = 0; i < kFleetCount; ++i) consider(state_.FleetTable[static_cast<std::size_t>(i)], i);

@@ -2,6 +2,7 @@
 // the first or default answer of every question, and prints the outcome as
 // one line of JSON.
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "orders/auto_commander.h"
 #include "orders/orders_script.h"
 #include "scenario/bundled_scenarios.h"
+#include "scenario/campaign.h"
 #include "scenario/diagnostics.h"
 #include "scenario/save_game.h"
 #include "scenario/setup.h"
@@ -42,12 +44,18 @@ struct Options {
     int Jobs = 1;
     bool Json = false;
     std::string Orders;
+    bool Campaign = false;
 };
+
+// Scenarios a campaign run plays at most: a chain that leads back to a
+// scenario already played ends there anyway.
+constexpr int kCampaignLimit = 20;
 
 constexpr const char* kUsage =
     "usage: velmora-sim SCENARIO.snr|--demo [--seed N] [--turns N] [--events] [--save-dir D]\n"
     "                   [--save-after K --save-slot S] [--load S] [--auto-player]\n"
     "                   [--orders FILE]\n"
+    "       velmora-sim SCENARIO.snr|--demo --campaign [--seed N] [--auto-player]\n"
     "       velmora-sim SCENARIO.snr|--demo --batch N [--jobs J] [--auto-player] [--turns N] "
     "[--json]\n";
 
@@ -91,6 +99,15 @@ void DeclareOptions(CLI::App& app, Options& o) {
     app.add_flag("--json", o.Json, "Print the batch report as JSON")->needs(batch);
     batch->excludes("--seed")->excludes("--events")->excludes("--load")->excludes("--save-after");
     batch->excludes("--orders");
+    app.add_flag("--campaign", o.Campaign,
+                 "Play on into the scenario each script names after a win or a loss, one line "
+                 "per scenario")
+        ->excludes(batch)
+        ->excludes("--turns")
+        ->excludes("--load")
+        ->excludes("--save-after")
+        ->excludes("--orders")
+        ->excludes("--events");
     app.callback([&o] {
         if (o.Demo) {
             o.Scenario = DemoScenarioFile().string();
@@ -154,8 +171,77 @@ int RunBatch(const Options& o) {
     return failed ? 1 : 0;
 }
 
+const char* ResultName(GameResult result) {
+    switch (result) {
+        case GameResult::kWin:
+            return "win";
+        case GameResult::kLoss:
+            return "loss";
+        case GameResult::kDraw:
+            break;
+    }
+    return "draw";
+}
+
+// Plays one scenario of a campaign to its last turn; its result, or nothing
+// when it could not be set up.
+std::optional<GameResult> PlayCampaignScenario(const Options& o, const std::filesystem::path& snr,
+                                               GameState& state) {
+    RecordingFrontend frontend;
+    frontend.AimUnansweredAttacks(true);
+    Diagnostics diag;
+    const bool ready = SetupScenario(state, frontend, snr, o.Seed, &diag);
+    ReportFindings(diag);
+    if (!ready) return std::nullopt;
+    while (state.Turn < state.LastTurn) {
+        if (o.AutoPlayer) CommandPlayerFleets(state, frontend);
+        EndTurn(state, frontend);
+        frontend.ClearTranscript();
+    }
+    const GameResult result =
+        frontend.LastVictory() ? ResultOf(*frontend.LastVictory()) : GameResult::kDraw;
+    nlohmann::ordered_json line = {{"scenario", snr.string()},
+                                   {"result", ResultName(result)},
+                                   {"turn", state.Turn}};
+    if (const auto& report = frontend.LastVictory()) {
+        line["outcome"] = report->Outcome;
+        line["player_points"] = report->Totals[0];
+        line["computer_points"] = report->Totals[1];
+    }
+    std::cout << line.dump() << "\n";
+    return result;
+}
+
+// Plays the scenario, then the one its script names for the result, and so
+// on; one line of JSON per scenario.
+int RunCampaign(const Options& o) {
+    std::filesystem::path snr = o.Scenario;
+    std::vector<std::filesystem::path> played;
+    for (int n = 0; n < kCampaignLimit; ++n) {
+        auto state = std::make_unique<GameState>();
+        const std::optional<GameResult> result = PlayCampaignScenario(o, snr, *state);
+        if (!result) return kBadUsage;
+        played.push_back(std::filesystem::weakly_canonical(snr));
+        FileProblem problem;
+        const auto next = FollowUpScenario(*state, *result, &problem);
+        if (!next) {
+            if (problem.reason.empty()) return 0;
+            std::cerr << problem.file.string() << ": " << problem.reason << "\n";
+            return 1;
+        }
+        if (std::find(played.begin(), played.end(), std::filesystem::weakly_canonical(*next)) !=
+            played.end()) {
+            std::cerr << next->string() << ": played already in this campaign; it ends here\n";
+            return 0;
+        }
+        snr = *next;
+    }
+    return 0;
+}
+
 int Run(const Options& o) {
     if (o.Batch) return RunBatch(o);
+    if (o.Campaign) return RunCampaign(o);
     std::ostream* echo = o.Events ? &std::cout : nullptr;
     // A script that cannot be read stops the run before anything is played.
     std::optional<OrdersScript> script;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "model/version.h"
+#include "ui/button_captions.h"
 #include "ui/flat_button.h"
 #include "ui/fonts.h"
 #include "ui/window_look.h"
@@ -20,7 +21,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
       version_(new QLabel(QStringLiteral("Version　") + QString::fromLatin1(kVersionNumber.data()),
                           this)),
       credits_(new QLabel(QStringLiteral("Velmora developers"), this)),
-      ok_(new FlatButton(QStringLiteral("OK"), this)) {
+      ok_(new FlatButton(closeCaption(), this)) {
     applyWindowLook(this);
     setWindowTitle(QStringLiteral("バージョン情報"));
     setModal(true);

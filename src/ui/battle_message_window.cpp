@@ -59,7 +59,7 @@ void BattleMessageWindow::show(const QString& text) {
     shown_.clear();
     revealCount_ = 0;
     waiting_ = true;
-    placeOnScreen(this, kDesignedPosition);
+    placeOnScreen(this, fromMainWindow(this, kDesignedPosition));
     QWidget::show();
     raise();
     activateWindow();

@@ -59,7 +59,7 @@ void ConversationWindow::open() {
     if (follower_) {
         follower_->placeAt(kDesignedPosition);
     } else {
-        placeOnScreen(this, kDesignedPosition);
+        placeOnScreen(this, fromMainWindow(this, kDesignedPosition));
     }
     show();
     raise();

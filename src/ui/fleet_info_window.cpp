@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/button_captions.h"
 #include "ui/flat_button.h"
 #include "ui/message_window.h"
 #include "ui/window_look.h"
@@ -181,7 +182,7 @@ AircraftDataWindow::AircraftDataWindow(QWidget* owner)
       owner_(owner),
       picture_(new StandInPicture(StandInPicture::Kind::kAircraft, QSize(500, 180), this)),
       grid_(new DataGrid(2, this)),
-      close_(new FlatButton(QStringLiteral("OK"), this)) {
+      close_(new FlatButton(closeCaption(), this)) {
     applyWindowLook(this);
     setWindowTitle(QStringLiteral("航空機データ"));
     setModal(true);
@@ -410,8 +411,9 @@ void FleetInfoWindow::openNode(int index) {
     if (auto fleet = selection_.Select(nodes_, index)) formation_->showFleet(*state_, *fleet);
     const auto ship = selection_.ShipToOpen();
     if (!ship) return;
+    // The fleet window stays open under the ship window: the player goes on
+    // from the list he came from.
     if (unitData_->showShipData(*state_, ship->Fleet, ship->Slot)) refreshOwnFleets();
-    close();
 }
 
 void FleetInfoWindow::showEvent(QShowEvent* event) {

@@ -277,6 +277,8 @@ void FormationWindow::showLaunch() {
         r.attackers->setText(number(w.Counts[1]));
         r.loadText->setText(fromEngineText(s.LoadText(g)));
         r.cover->hide();
+        // Only a group that can take off now is offered.
+        r.attack->setEnabled(s.CanSelect(g));
     }
     patrol_->setText(number(s.PatrolAloft()));
     search_->setText(number(s.SearchAloft()));
@@ -300,16 +302,28 @@ void FormationWindow::targetClicked(Point at) {
 }
 
 void FormationWindow::closeEvent(QCloseEvent* event) {
-    // Only "決定" (or a launch) closes the window.
+    // The close box cancels, as Esc does.
     if (!closing_) {
         event->ignore();
+        reject();
         return;
     }
     QDialog::closeEvent(event);
 }
 
 void FormationWindow::reject() {
-    // Escape does not close it either.
+    // Esc leaves the formation as it was (a regrouping already asked for
+    // stays) and ends a launch without one.
+    if (launch_) {
+        launch_->Close();
+        launch_.reset();
+        if (wait_ != nullptr) wait_->quit();
+        return;
+    }
+    if (formation_) {
+        closing_ = true;
+        QDialog::reject();
+    }
 }
 
 void FormationWindow::showEvent(QShowEvent* event) {

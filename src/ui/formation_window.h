@@ -43,7 +43,8 @@ class FormationWindow : public QDialog {
 public:
     explicit FormationWindow(QWidget* mainWindow = nullptr);
 
-    // Formation mode: modal; closes only through "決定" with the checks passed.
+    // Formation mode: modal; "決定" with the checks passed writes the fleet
+    // back, Esc and the close box leave it as it was.
     void openFormation(GameState& state, Frontend& ui, int fleet);
     // Launch mode: shown without blocking the map; returns after a launch
     // or "決定".

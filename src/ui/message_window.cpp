@@ -1,5 +1,6 @@
 #include "ui/message_window.h"
 
+#include "ui/button_captions.h"
 #include "ui/compressed_image.h"
 #include "ui/flat_button.h"
 #include "ui/fonts.h"
@@ -35,8 +36,8 @@ MessageWindow::MessageWindow(QWidget* mainWindow)
       main_(mainWindow),
       background_(new CompressedImageWidget(this)),
       label_(new QLabel(this)),
-      left_(new FlatButton(QStringLiteral("OK"), this)),
-      right_(new FlatButton(QStringLiteral("Cancel"), this)) {
+      left_(new FlatButton(decideCaption(), this)),
+      right_(new FlatButton(cancelCaption(), this)) {
     setModal(true);
     setFont(uiFont(kPGothic, 9));
     setFixedSize(clientSizeFor(300, 115));
@@ -95,13 +96,13 @@ bool MessageWindow::ask(const QString& caption, const QString& text, const QStri
     left_->move(kAskLeft, kButtonTop);
     right_->show();
     right_->setEnabled(true);
-    left_->setText(left);
-    right_->setText(right);
+    left_->setText(shownCaption(left));
+    right_->setText(shownCaption(right));
     // Closed from the frame: neither button was pressed; answer no.
     answer_ = false;
     runModal(caption, text);
-    left_->setText(QStringLiteral("OK"));
-    right_->setText(QStringLiteral("Cancel"));
+    left_->setText(decideCaption());
+    right_->setText(cancelCaption());
     return answer_;
 }
 
@@ -109,6 +110,8 @@ bool MessageWindow::confirm(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                     main_);
     box.setFont(uiFont(kPGothic, 9));
+    box.button(QMessageBox::Ok)->setText(decideCaption());
+    box.button(QMessageBox::Cancel)->setText(cancelCaption());
     box.setDefaultButton(QMessageBox::Ok);
     box.adjustSize();
     centreOver(&box, main_);

@@ -1,5 +1,6 @@
 #include "ui/number_window.h"
 
+#include "ui/button_captions.h"
 #include "ui/compressed_image.h"
 #include "ui/flat_button.h"
 #include "ui/fonts.h"
@@ -36,8 +37,8 @@ NumberWindow::NumberWindow(QWidget* mainWindow)
       prompt_(new QLabel(this)),
       edit_(new QLineEdit(this)),
       scroll_(new QScrollBar(Qt::Horizontal, this)),
-      ok_(new FlatButton(QStringLiteral("OK"), this)),
-      cancel_(new FlatButton(QStringLiteral("Cancel"), this)) {
+      ok_(new FlatButton(decideCaption(), this)),
+      cancel_(new FlatButton(cancelCaption(), this)) {
     setModal(true);
     setFont(uiFont(kPGothic, 9));
     setFixedSize(clientSizeFor(249, 140));

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/button_captions.h"
 #include "ui/flat_button.h"
 #include "ui/window_look.h"
 
@@ -48,8 +49,8 @@ TargetListWindow::TargetListWindow(QWidget* mainWindow)
     : QDialog(mainWindow),
       mainWindow_(mainWindow),
       list_(new QListWidget(this)),
-      ok_(new FlatButton(QStringLiteral("OK"), this)),
-      cancel_(new FlatButton(QStringLiteral("Cancel"), this)) {
+      ok_(new FlatButton(decideCaption(), this)),
+      cancel_(new FlatButton(cancelCaption(), this)) {
     applyWindowLook(this);
     setWindowTitle(QStringLiteral("目標"));
     setModal(true);

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "ui/button_captions.h"
 #include "ui/flat_button.h"
 #include "ui/fonts.h"
 #include "ui/window_look.h"
@@ -39,7 +40,7 @@ VictoryWindow::VictoryWindow(QWidget* mainWindow)
     : QDialog(mainWindow),
       mainWindow_(mainWindow),
       headline_(new QLabel(this)),
-      close_(new FlatButton(QStringLiteral("OK"), this)) {
+      close_(new FlatButton(closeCaption(), this)) {
     applyWindowLook(this);
     setWindowTitle(QStringLiteral("勝利"));
     setModal(true);

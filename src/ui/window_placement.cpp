@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -25,17 +26,52 @@ void centreOver(QWidget* window, QWidget* main) {
     window->move(centredPosition(mainFrame, ownSize));
 }
 
-void placeOnScreen(QWidget* window, QPoint topLeft) {
-    if (window == nullptr) return;
+QPoint fromMainWindow(const QWidget* window, QPoint designed) {
+    const QWidget* owner = window != nullptr ? window->parentWidget() : nullptr;
+    if (owner == nullptr) return designed;
+    return owner->window()->frameGeometry().topLeft() + designed;
+}
+
+namespace {
+
+// The outer size the window will have: before its first show the window
+// system has not framed it yet, so a frame is reckoned in.
+QSize outerSize(const QWidget* window) {
+    const QSize frame = window->frameGeometry().size();
+    if (frame.width() > window->width() && frame.height() > window->height()) return frame;
+    return window->size() + kWindowFrame;
+}
+
+// The status line of the main window the window belongs to, on screen;
+// empty when there is none in sight.
+QRect ownersStatusLine(const QWidget* window) {
+    const QWidget* owner = window->parentWidget();
+    if (owner == nullptr) return {};
+    const auto* line = owner->window()->findChild<QStatusBar*>();
+    if (line == nullptr || !line->isVisible()) return {};
+    return QRect(line->mapToGlobal(QPoint(0, 0)), line->size());
+}
+
+}  // namespace
+
+QPoint onScreenPlace(const QWidget* window, QPoint topLeft) {
     const QScreen* screen = window->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        const QSize own = window->frameGeometry().size();
-        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - own.width())));
-        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - own.height())));
-    }
-    window->move(topLeft);
+    const QSize own = outerSize(window);
+    if (screen == nullptr) return topLeft;
+    const QRect area = screen->availableGeometry();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - own.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - own.height())));
+    // The status line says what the player can do now: keep it in sight.
+    const QRect line = ownersStatusLine(window);
+    if (line.isValid() && QRect(topLeft, own).intersects(line))
+        topLeft.setY(std::max(area.top(), line.top() - own.height()));
+    return topLeft;
+}
+
+void placeOnScreen(QWidget* window, QPoint topLeft) {
+    if (window == nullptr) return;
+    window->move(onScreenPlace(window, topLeft));
 }
 
 void waitUntilExposed(QWidget* window) {

@@ -27,8 +27,18 @@ QPoint centredPosition(const QRect& main, const QSize& own);
 // when either is null.
 void centreOver(QWidget* window, QWidget* main);
 
+// A place the rules give for a 1024 x 768 desktop, counted from the top-left
+// of the main window the window belongs to (its parent's window).
+QPoint fromMainWindow(const QWidget* window, QPoint designed);
+
+// Where placeOnScreen puts the window: pulled back inside the screen's
+// available area, frame included (reckoned before the first show), and off
+// the status line of its main window.
+QPoint onScreenPlace(const QWidget* window, QPoint topLeft);
+
 // Moves `window` to `topLeft`, pulled back inside the screen's available
-// area when it would stick out (the fixed positions assume a tall screen).
+// area when it would stick out (the fixed positions assume a tall screen)
+// and moved up off its main window's status line.
 void placeOnScreen(QWidget* window, QPoint topLeft);
 
 // Serves the event queue until the shown window is exposed on screen (at

@@ -142,6 +142,7 @@ TEST_F(ReorganisationTest, JoinOffersNearFleetsWithRoomAndAsksTheChoiceList) {
     PlaceFleet(*state, 3, {100, 110}, std::vector<int>(30, kDestroyerClass));  // full
     PlaceFleet(*state, 4, {100, 101}, std::vector<int>(29, kDestroyerClass));
     PlaceFleet(*state, 14, {100, 100}, {kDestroyerClass});  // the computer's
+    PlaceFleet(*state, 5, {100, 100}, {});                  // its last ship sank
     EXPECT_EQ(JoinCandidates(*state, 0), (std::vector<int>{1, 4}));
 
     RecordingFrontend ui;

@@ -69,7 +69,14 @@ progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
 has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
 # A line matching $2 came after the first $1 lines.
 progress_since() { tail -n +"$(($1 + 1))" "$VELMORA_TYPING_REPORT" | grep -q "$2"; }
-main_window() { xdotool search --name "^Velmora" 2>/dev/null | head -n1; }
+# xdotool matches names without regard to case: a window manager also sees
+# Qt's hidden group leader, named "velmora".
+main_window() {
+    local win
+    for win in $(xdotool search --name "^Velmora" 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$win")" == Velmora* ]] && { echo "$win"; return; }
+    done
+}
 turn_caption_is() { xdotool search --name "^Velmora $1ターン" >/dev/null 2>&1; }
 talk_window() { xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1; }
 
@@ -142,6 +149,18 @@ seen=$(progress_lines)
 polls=0
 wait_for "the turn end to 3" ended_turn
 wait_for "the page of turn 3" progress_since "$seen" '^speech .* page typed'
+# Every window the game shows lies wholly on the screen.
+screen_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
+for win in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    name=$(xdotool getwindowname "$win")
+    if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt "$screen_w" ] ||
+        [ $((Y + HEIGHT)) -gt "$screen_h" ]; then
+        fail "the window \"$name\" at ${X},${Y} ${WIDTH}x${HEIGHT} is not wholly on the ${screen_w}x${screen_h} screen"
+    fi
+done
+echo "every window lies on the ${screen_w}x${screen_h} screen"
 press_on_main Escape
 wait_for "the conversation to close" progress_since "$seen" '^conversation closed$'
 wait_for "the caption of turn 3" turn_caption_is 3
@@ -170,6 +189,25 @@ wait_for "a drawn map (the map area stays (nearly) uniform)" map_drawn
 echo "colours in the map area: $colours"
 
 [ -n "${VELMORA_E2E_SCREENSHOT:-}" ] && cp "$work/screen.png" "$VELMORA_E2E_SCREENSHOT"
+
+# After a modal dialog the keys act again without a click on the map: the
+# distance order's number window is cancelled, then F1 opens the key list.
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+no_visible_window() { [ -z "$(visible_window "$1")" ]; }
+has_visible_window() { [ -n "$(visible_window "$1")" ]; }
+press_on_main d
+wait_for "the distance window" has_visible_window '^距離表示$'
+xdotool windowfocus --sync "$(visible_window '^距離表示$')" 2>/dev/null
+xdotool key --clearmodifiers Escape
+wait_for "the distance window to close" no_visible_window '^距離表示$'
+keys_act() {
+    has_visible_window '^操作一覧$' && return 0
+    [ $((polls++ % 10)) -eq 0 ] && xdotool key --clearmodifiers F1
+    return 1
+}
+polls=0
+wait_for "the key list after a dialog closed (no click in between)" keys_act
+echo "after a dialog: F1 acted without a click"
 # "ゲ－ム" -> "終了" by its key.
 press_on_main ctrl+q
 ended() { ! kill -0 "$pid" 2>/dev/null; }

@@ -97,6 +97,7 @@ TEST_F(AswTest, TheAttackOrderRefusesWhatIsOutOfReachAndStoresThePick) {
     EXPECT_EQ(ui.Transcript(), (std::vector<std::string>{"PickTarget\t目標\tロ|ハ"}));
 
     ui.ClearTranscript();
+    Enemy(16, {402, 100}, "ニ");  // under the same click, also out of reach: one notice
     EXPECT_EQ(ChooseAswTarget(*state, ui, {400, 100}), std::nullopt);
     EXPECT_EQ(ui.Transcript(),
               (std::vector<std::string>{"MessageOk\t距離外\t対潜攻撃距離外です。"}));

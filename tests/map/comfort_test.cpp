@@ -43,7 +43,8 @@ using ::testing::StartsWith;
 const char* const kScenario = VELMORA_TEST_DATA "/fixture/Fixture/fixture.snr";
 
 void PressMap(MapView* view, Point at, Qt::MouseButton button) {
-    const QPointF local(at.X, at.Y);
+    // Through the view's scale: the map may be drawn larger than its pixels.
+    const QPointF local = view->widgetPoint(at);
     QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), button, button,
                       Qt::NoModifier);
     QApplication::sendEvent(view, &press);

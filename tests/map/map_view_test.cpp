@@ -5,11 +5,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "frontend/recording_frontend.h"
@@ -20,6 +26,7 @@
 #include "scenario/save_game.h"
 #include "scenario/test_support.h"
 #include "ui/flat_button.h"
+#include "ui/formation_window.h"
 
 namespace velmora::map {
 namespace {
@@ -136,19 +143,123 @@ TEST_F(MainWindowTest, PaletteShowsItsStoredBackgroundPicture) {
               picture.pixelColor(picture.width() - 10, 0));
 }
 
-TEST_F(MainWindowTest, OrdersWithoutTheirWindowsAreOfferedDisabled) {
-    auto enabled = [this](PaletteOrder o) { return window.palette()->button(o)->isEnabled(); };
-    for (PaletteOrder o : {PaletteOrder::kAswSearch, PaletteOrder::kAswAttack}) {
-        EXPECT_FALSE(enabled(o)) << static_cast<int>(o);
+TEST_F(MainWindowTest, EveryOrderIsOfferedOnThePaletteAndInTheOrderMenu) {
+    for (int o = 0; o < kPaletteOrderCount; ++o) {
+        const auto order = static_cast<PaletteOrder>(o);
+        EXPECT_TRUE(window.palette()->button(order)->isEnabled()) << o;
+        EXPECT_FALSE(window.palette()->button(order)->isHidden()) << o;
+        ASSERT_NE(window.orderAction(order), nullptr) << o;
     }
-    for (PaletteOrder o : {PaletteOrder::kMove, PaletteOrder::kAirRaid, PaletteOrder::kFormation,
-                           PaletteOrder::kDistance, PaletteOrder::kFleetInfo, PaletteOrder::kSearch,
-                           PaletteOrder::kWeather, PaletteOrder::kEndTurn, PaletteOrder::kSplit,
-                           PaletteOrder::kJoin}) {
-        EXPECT_TRUE(enabled(o)) << static_cast<int>(o);
+    EXPECT_EQ(window.orderAction(PaletteOrder::kAswSearch)->shortcut(), QKeySequence("U"));
+    EXPECT_EQ(window.orderAction(PaletteOrder::kAswAttack)->shortcut(), QKeySequence("Shift+U"));
+}
+
+TEST_F(MainWindowTest, AswOrdersActOnTheSelectedFleetOrSayWhyNot) {
+    window.orderAction(PaletteOrder::kAswSearch)->trigger();
+    EXPECT_EQ(state.MapMode, kMapModeAswSearch);
+    window.orderAction(PaletteOrder::kAswAttack)->trigger();
+    EXPECT_EQ(state.MapMode, kMapModeAswTarget);
+
+    state.MapMode = kMapModeNormal;
+    state.SelectedFleet = kNoFleet;
+    window.orderAction(PaletteOrder::kAswAttack)->trigger();
+    EXPECT_EQ(state.MapMode, kMapModeNormal);
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("艦隊が選択されていません"));
+}
+
+// Presses the map as the mouse would, and notes whether the popup opened.
+bool RightClickOpensPopup(MainWindow& window, Point at) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (window.popupMenu()->isVisible()) {
+            opened = true;
+            window.popupMenu()->close();
+        }
+    });
+    emit window.mapView()->pressed(MouseButton::kRight, at, QPoint(at.X, at.Y));
+    QApplication::processEvents();
+    return opened;
+}
+
+TEST_F(MainWindowTest, RightClickEndsASectorModeWithoutThePopup) {
+    for (PaletteOrder o : {PaletteOrder::kSearch, PaletteOrder::kAswSearch}) {
+        window.palette()->button(o)->click();
+        ASSERT_NE(state.MapMode, kMapModeNormal);
+        EXPECT_FALSE(RightClickOpensPopup(window, {600, 400})) << static_cast<int>(o);
+        EXPECT_EQ(state.MapMode, kMapModeNormal);
     }
-    EXPECT_TRUE(window.palette()->button(PaletteOrder::kAswSearch)->isHidden());
-    EXPECT_TRUE(window.palette()->button(PaletteOrder::kAswAttack)->isHidden());
+}
+
+TEST_F(MainWindowTest, JoinWithNoFleetInReachSaysWhy) {
+    window.palette()->button(PaletteOrder::kJoin)->click();
+    EXPECT_THAT(window.statusBar()->currentMessage().toStdString(),
+                ::testing::HasSubstr("合流できる自艦隊がありません"));
+    EXPECT_THAT(ui.CallsOf("PickTarget"), ::testing::IsEmpty());
+}
+
+// Runs `act` once the window is shown; closes it by "決定" if it is still
+// open after that, so a window that ignores the act fails instead of hanging.
+void WhenShown(ui::FormationWindow* w, std::function<void()> act) {
+    QTimer::singleShot(0, [w, act] {
+        act();
+        QTimer::singleShot(0, [w] {
+            if (!w->isVisible()) return;
+            ADD_FAILURE() << "the strike-group window stayed open";
+            w->decideButton()->click();
+            if (w->isVisible()) w->done(QDialog::Rejected);
+        });
+    });
+}
+
+TEST_F(MainWindowTest, StrikeGroupWindowTakesEscAndTheCloseBoxAsCancel) {
+    ui::FormationWindow* w = window.formationWindow();
+    WhenShown(w, [w] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+    });
+    w->openFormation(state, ui, 0);
+    EXPECT_FALSE(w->isVisible());
+    QApplication::processEvents();  // the check of the closed window
+
+    WhenShown(w, [w] {
+        // A fleet without aircraft has no group to send.
+        EXPECT_FALSE(w->attackButton(0)->isEnabled());
+        w->close();
+    });
+    w->openLaunch(state, ui, 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->waitingForTarget());
+    QApplication::processEvents();
+}
+
+// A maximised window on a 1920 x 1080 screen: the map is drawn larger and
+// a click still lands on the map pixel under the pointer.
+TEST_F(MainWindowTest, MapGrowsWithTheWindowAndClicksFindTheirMapPixel) {
+    TFleet& second = state.FleetTable[1];
+    second.Active = 1;
+    second.Position = {400, 300};
+    window.resize(1920, 1050);
+    window.show();
+    QApplication::processEvents();
+    MapView* map = window.mapView();
+    EXPECT_GE(map->scale(), 1.5);
+    EXPECT_EQ(map->picture().size(), QSize(kMapWidth, kMapHeight));  // the engine's pixels
+
+    std::vector<Point> moves;
+    QObject::connect(map, &MapView::moved, [&moves](Point at) { moves.push_back(at); });
+    for (Point at : {Point{0, 0}, Point{789, 544}, Point{400, 300}}) {
+        const QPointF local = map->widgetPoint(at);
+        QMouseEvent move(QEvent::MouseMove, local, map->mapToGlobal(local), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map, &move);
+    }
+    EXPECT_EQ(moves, (std::vector<Point>{{0, 0}, {789, 544}, {400, 300}}));
+
+    const QPointF onFleet = map->widgetPoint(second.Position);
+    QMouseEvent press(QEvent::MouseButtonPress, onFleet, map->mapToGlobal(onFleet), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &press);
+    EXPECT_EQ(state.SelectedFleet, 1);
 }
 
 TEST_F(MainWindowTest, TurnEndButtonFollowsTheEngine) {
@@ -248,6 +359,140 @@ TEST(NewGameTest, FileDialogOpensInTheBundledScenarios) {
     ASSERT_FALSE(BundledScenariosFolder().empty());
     EXPECT_EQ(shown.toStdString(), BundledScenariosFolder().string());
     EXPECT_THAT(ui.CallsOf("MessageOk"), ::testing::IsEmpty());  // a cancel changes nothing
+}
+
+// Notes whether the open dialog still exists when the start events show.
+class StartWatcher : public RecordingFrontend {
+  public:
+    MainWindow* window = nullptr;
+    qsizetype dialogsAtStart = -1;
+    void SayText(std::string_view text) override {
+        RecordingFrontend::SayText(text);
+        if (window != nullptr && dialogsAtStart < 0)
+            dialogsAtStart = window->findChildren<QFileDialog*>().size();
+    }
+};
+
+TEST(NewGameTest, TheOpenDialogIsGoneBeforeTheStartEvents) {
+    auto holder = std::make_unique<GameState>();
+    StartWatcher ui;
+    MainWindow window(*holder);
+    window.setFrontend(&ui);
+    ui.window = &window;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll.stop();
+        dialog->selectFile(QStringLiteral(VELMORA_TEST_DATA "/fixture/Fixture/fixture.snr"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll.start(10);
+    window.newGame();
+    ASSERT_EQ(holder->MapMode, kMapModeNormal);
+    EXPECT_EQ(ui.dialogsAtStart, 0);
+}
+
+TEST_F(MainWindowTest, NewGameLoadAndQuitAskFirstWhenOrdersWereNotSaved) {
+    const std::string question = "Confirm\t確認\t現在のゲームは失われます。よろしいですか？";
+    window.saveSlot(1);
+    window.loadSlot(1);  // nothing given since the save: no question
+    EXPECT_THAT(ui.CallsOf("Confirm"), ::testing::IsEmpty());
+
+    window.palette()->button(PaletteOrder::kMove)->click();
+    ui.Answer("no");
+    window.loadSlot(1);
+    EXPECT_EQ(state.MapMode, kMapModeMove);  // kept
+    ui.Answer("no");
+    EXPECT_FALSE(window.close());
+    ui.Answer("no");
+    window.newGame();  // no open dialog follows a "no"
+    EXPECT_EQ(ui.CallsOf("Confirm"), std::vector<std::string>(3, question));
+
+    ui.Answer("yes");
+    window.loadSlot(1);
+    EXPECT_EQ(state.MapMode, kMapModeNormal);
+    EXPECT_EQ(ui.CallsOf("Confirm").size(), 4u);
+}
+
+// Tells the main window of the victory, as the desktop front end does.
+class VictoryFrontend : public RecordingFrontend {
+  public:
+    MainWindow* window = nullptr;
+    void ShowVictory(const VictoryReport& report) override {
+        RecordingFrontend::ShowVictory(report);
+        if (window != nullptr) window->gameEnded(report);
+    }
+};
+
+// Presses the button with this text in the next message box, noting the
+// texts of all its buttons.
+void AnswerNextBox(QTimer& poll, const QString& press, QStringList& offered) {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, press, &offered] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        poll.stop();
+        QAbstractButton* wanted = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            offered << b->text();
+            if (b->text() == press) wanted = b;
+        }
+        if (wanted == nullptr) wanted = box->buttons().front();
+        wanted->click();
+    });
+    poll.start(10);
+}
+
+class DemoCampaignTest : public ::testing::Test {
+  protected:
+    DemoCampaignTest() : holder(std::make_unique<GameState>()), state(*holder), window(state) {
+        window.setFrontend(&ui);
+        window.setSaveDirectory(saves.path());
+        ui.window = &window;
+    }
+    // The demo's last turn is ended with the player ahead on points.
+    void EndTheLastTurn() {
+        ASSERT_TRUE(window.startGame(VELMORA_SOURCE_DIR "/scenarios/demo/Strait/strait.snr", 1));
+        ASSERT_EQ(state.LastTurn, 48);
+        state.Turn = state.LastTurn - 1;
+        state.PlayerScore = 500;
+        window.endTurn();
+    }
+
+    std::unique_ptr<GameState> holder;
+    GameState& state;
+    VictoryFrontend ui;
+    velmora::testing::TempFolder saves;
+    MainWindow window;
+    QTimer poll;
+    QStringList offered;
+};
+
+TEST_F(DemoCampaignTest, TheVictoryLeadsIntoTheSecondScenario) {
+    AnswerNextBox(poll, QStringLiteral("次のシナリオへ"), offered);
+    EndTheLastTurn();
+    offered.sort();  // the order of the buttons is the desktop's
+    QStringList expected{"このまま続ける", "次のシナリオへ", "新規", "ロード", "タイトルへ"};
+    expected.sort();
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(state.LastTurn, 10);  // pursuit.snr
+    EXPECT_EQ(state.Turn, 1);
+    EXPECT_EQ(state.MapMode, kMapModeNormal);
+}
+
+TEST_F(DemoCampaignTest, ThePlayerMayPlayOnOrGoBackToTheTitle) {
+    AnswerNextBox(poll, QStringLiteral("このまま続ける"), offered);
+    EndTheLastTurn();
+    EXPECT_EQ(state.Turn, 48);
+    EXPECT_EQ(state.MapMode, kMapModeNormal);
+
+    offered.clear();
+    QTimer again;
+    AnswerNextBox(again, QStringLiteral("タイトルへ"), offered);
+    window.offerWhatNext(GameResult::kDraw);  // a draw names no follow-up
+    EXPECT_FALSE(offered.contains(QStringLiteral("次のシナリオへ")));
+    EXPECT_EQ(state.MapMode, kMapModeNoGame);
+    EXPECT_TRUE(window.mapView()->showingTitle());
 }
 
 TEST(CaptionScreenTest, LineIsWhiteOnBlackAroundTheCentre) {

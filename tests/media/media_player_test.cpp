@@ -39,8 +39,9 @@ class ScenarioMedia : public ::testing::Test {
         root.mkdir("MIDI");
         root.mkdir("Wave");
         root.mkdir("movie");
-        ASSERT_TRUE(WriteLevelCue(path("Wave/Boom.wav"), 0.25f, 2.0));
-        ASSERT_TRUE(WriteLevelCue(path("Wave/Shot.WAV"), -0.5f, 0.3));
+        // Both below the cue ceiling, so they play at the level written.
+        ASSERT_TRUE(WriteLevelCue(path("Wave/Boom.wav"), 0.125f, 2.0));
+        ASSERT_TRUE(WriteLevelCue(path("Wave/Shot.WAV"), -0.1875f, 0.3));
         WriteBytes(path("MIDI/Theme.mid"), MidiNoteBytes(1.0, 2.0));
     }
 
@@ -116,9 +117,9 @@ TEST_F(ScenarioMedia, SecondCueCutsOffTheFirstInTheRecording) {
     std::size_t boom = 0, shot = 0, mixed = 0, lastShot = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         int s = samples[i];
-        if (std::abs(s - 8192) <= 2) ++boom;
-        if (std::abs(s + 16384) <= 2) ++shot, lastShot = i;
-        if (std::abs(s + 8192) <= 2) ++mixed;
+        if (std::abs(s - 4096) <= 2) ++boom;
+        if (std::abs(s + 6144) <= 2) ++shot, lastShot = i;
+        if (std::abs(s + 2048) <= 2) ++mixed;
     }
     EXPECT_GT(boom, 2u * 44100 / 10) << "the first cue played for a while";
     EXPECT_NEAR(static_cast<double>(shot), 2 * 0.3 * 44100, 4);

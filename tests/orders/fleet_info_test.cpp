@@ -197,6 +197,11 @@ TEST_F(FleetInfoTest, AircraftButtonsTakeShipTypesThenFleetTypesFourThreeFive) {
     EXPECT_EQ(types[3], 12);
     EXPECT_EQ(types[4], 11);
     EXPECT_FALSE(types[5]);
+
+    // A destroyer of the same fleet carries none of the fleet's aircraft.
+    AddShip(f, kDestroyer, "雪風");
+    f.Ships[1].AircraftTypesAboard = {255, 255, 255};
+    for (const auto& type : AircraftButtonTypes(*state, 0, 1)) EXPECT_FALSE(type);
 }
 
 TEST_F(FleetInfoTest, StanceButtonsSetTheStanceAndTheLabel) {

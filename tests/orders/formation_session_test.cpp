@@ -220,6 +220,22 @@ TEST_P(LaunchRange, ReachesTheRadiusPlusTen) {
     }
 }
 
+TEST_F(FormationTest, OneClickOnSeveralTargetsOutOfRangeTellsItOnce) {
+    for (std::size_t i : {13u, 14u}) {
+        TFleet& enemy = state->FleetTable[i];
+        enemy = state->FleetTable[13];
+        enemy.Position = {600, 200};
+    }
+    state->ContactTable[0] = state->FleetTable[13];
+    Own().AirUnits[0].Counts[0] = 4;
+    Own().AirUnits[0].AircraftTypes[0] = kFighterType;
+    Own().AirUnits[0].State = kAirReady;
+    LaunchSession s(*state, 0);
+    ASSERT_TRUE(s.SelectGroup(ui, 0));
+    EXPECT_TRUE(s.TargetsAt(ui, {600, 200}).empty());
+    EXPECT_EQ(ui.CallsOf("MessageOk").size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Distances, LaunchRange,
                          ::testing::Values(RangeCase{400, true}, RangeCase{401, false}));
 

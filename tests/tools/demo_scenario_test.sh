@@ -55,5 +55,26 @@ for seed in $(seq 1 20); do
     fi
 done
 
+# The second scenario the first leads to: checked, and played as a campaign.
+pursuit="$(dirname "$script")/pursuit.snr"
+"$check" "$pursuit" >"$work/check-pursuit.txt" 2>&1
+status=$?
+if [ "$status" = 0 ] && [ "$(cat "$work/check-pursuit.txt")" = "0 errors, 0 warnings" ]; then
+    passed=$((passed + 1))
+else
+    fail "velmora-check on the second demo scenario (status $status):"
+    cat "$work/check-pursuit.txt"
+fi
+"$sim" "$script" --campaign --auto-player --seed 1 >"$work/campaign.txt" 2>"$work/campaign.err"
+status=$?
+if [ "$status" != 0 ] || [ "$(wc -l <"$work/campaign.txt")" != 2 ] ||
+    ! sed -n 1p "$work/campaign.txt" | grep -q '"scenario":"[^"]*strait.snr","result":"\(win\|loss\)","turn":48' ||
+    ! sed -n 2p "$work/campaign.txt" | grep -q '"scenario":"[^"]*pursuit.snr","result":"[a-z]*","turn":10'; then
+    fail "velmora-sim --campaign did not play both demo scenarios (status $status):"
+    cat "$work/campaign.txt" "$work/campaign.err"
+else
+    passed=$((passed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -159,12 +159,19 @@ TEST(MessageWindow, QuestionAfterANoticeShowsBothButtonsThenResetsCaptions) {
     EXPECT_TRUE(rightVisible);
     EXPECT_EQ(leftAt, QPoint(16, 48));
     EXPECT_EQ(rightAt, QPoint(208, 48));
-    EXPECT_EQ(window.leftButton()->text(), QStringLiteral("OK"));
-    EXPECT_EQ(window.rightButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(window.leftButton()->text(), QStringLiteral("決定"));
+    EXPECT_EQ(window.rightButton()->text(), QStringLiteral("キャンセル"));
 
-    whenShown([&] { window.leftButton()->click(); });
+    // The rules' "OK" / "Cancel" are shown in Japanese.
+    whenShown([&] {
+        left = window.leftButton()->text();
+        right = window.rightButton()->text();
+        window.leftButton()->click();
+    });
     EXPECT_TRUE(window.ask(QStringLiteral("質問"), QStringLiteral("続けますか？"),
                            QStringLiteral("OK"), QStringLiteral("Cancel")));
+    EXPECT_EQ(left, QStringLiteral("決定"));
+    EXPECT_EQ(right, QStringLiteral("キャンセル"));
 }
 
 TEST(MessageWindow, ClosingAQuestionFromTheFrameAnswersNo) {

@@ -150,6 +150,7 @@ TEST_F(OwnFleetWindows, TreeListsTheFleetAndAShipDoubleClickOpensItsData) {
     QString shipName;
     int marks = -1;
     bool checkMark = false;
+    bool stayedOpen = false;
     QObject::connect(&window, &FleetInfoWindow::openChanged, [&](bool open) { checkMark = open; });
     QTimer::singleShot(0, &window, [&] {
         QTreeWidget* tree = window.tree();
@@ -164,12 +165,18 @@ TEST_F(OwnFleetWindows, TreeListsTheFleetAndAShipDoubleClickOpensItsData) {
             shipName = window.unitDataWindow()->valueOf("艦名");
             window.unitDataWindow()->close();
         });
+        // Back in the fleet window once the ship window has closed.
+        QTimer::singleShot(0, &window, [&] {
+            stayedOpen = window.isVisible();
+            window.close();
+        });
     });
     window.showOwnFleets(*state);
     EXPECT_EQ(fleets, QStringList{QStringLiteral("第一艦隊 伊藤指揮 速力27")});
     EXPECT_EQ(marks, 2);  // battleship and destroyer
     EXPECT_EQ(shipName, QStringLiteral("雪風"));
-    EXPECT_FALSE(window.isVisible());  // closes after the ship window
+    EXPECT_TRUE(stayedOpen);  // the ship window closed alone
+    EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(checkMark);
     EXPECT_EQ(window.tree()->topLevelItemCount(), 0);  // emptied on hide
 }

@@ -1,10 +1,14 @@
-"""The scenario script strait.snr: story, turn events, media names and the create lines."""
+"""The scenario scripts strait.snr and pursuit.snr (the short battle a game of strait.snr
+leads to): story, turn events, media names and the create lines."""
 
 import os
 
 from common import STRAIT, write_windows_text
 
 LAST_TURN = 48
+# The follow-up: a short battle on the morning after, whatever the outcome.
+PURSUIT = "pursuit.snr"
+PURSUIT_LAST_TURN = 10
 
 MUSIC_CALM = "prologue.mid"
 MUSIC_NIGHT = "night.mid"
@@ -73,8 +77,9 @@ def script_lines(create_lines):
               "movie " + MOVIE,
               "setcloud 4",
               "setvtfuse 1.2 1.0",
-              "wcontinue strait.snr",
-              "lcontinue strait.snr",
+              # Names are relative to the scenario's folder (above Strait).
+              "wcontinue Strait\\" + PURSUIT,
+              "lcontinue Strait\\" + PURSUIT,
               ""]
 
     lines += ["進入:"] + create_lines + [""]
@@ -163,5 +168,43 @@ def script_lines(create_lines):
     return lines
 
 
+def pursuit_lines(create_lines):
+    # The same orders of battle and media as strait.snr; no follow-up of its own.
+    lines = ["*ヴェルモラ海峡 追撃戦", ""]
+    lines += ["プロローグ:",
+              telop("海峡の戦いから", "一夜が明けた"),
+              ""]
+    lines += ["スタート:",
+              "startbgm " + MUSIC_NIGHT,
+              telop("七月十六日", "午前一時"),
+              telop("ヴェルモラ海峡", "北口"),
+              ]
+    lines += conversation(
+        (ADMIRAL, ["昨日の戦いで両軍とも深く傷ついた。だが海峡の北口はまだ敵の手にある。",
+                   "夜明けから数時間が勝負だ。残る艦と航空隊で決着をつける。"]),
+        (CHIEF, ["夜明けの五時から攻撃隊を出せます。それまでに敵を見つけておきましょう。"]),
+    )
+    lines += ["",
+              "seteffect " + " ".join(EFFECTS) + " ",
+              "movie " + MOVIE,
+              "setcloud 4",
+              "setvtfuse 1.2 1.0",
+              ""]
+    lines += ["進入:"] + create_lines + [""]
+    lines += ["ターン5:",
+              "startbgm " + MUSIC_BATTLE,
+              telop("午前五時", "攻撃隊", "発艦"),
+              ""]
+    lines += ["ターン%d:" % PURSUIT_LAST_TURN,
+              "startbgm " + MUSIC_VICTORY,
+              telop("追撃戦", "終了"),
+              ""]
+    lines += ["終了: %d" % PURSUIT_LAST_TURN,
+              telop("ヴェルモラ海峡 追撃戦", "完"),
+              ]
+    return lines
+
+
 def write_script(create_lines):
     write_windows_text(os.path.join(STRAIT, "strait.snr"), script_lines(create_lines))
+    write_windows_text(os.path.join(STRAIT, PURSUIT), pursuit_lines(create_lines))
