@@ -145,5 +145,16 @@ TEST_F(OrderLogReplay, AGameWithStrikesASplitAndASaveLoadedBackReplaysToTheSameS
     EXPECT_TRUE(*replayed.state == *played.state);
 }
 
+// Fleet names and commanders typed by the player become single words of
+// the log and come back unchanged.
+TEST(LogWords, TextsRoundTripAndBrokenEscapesAreRefused) {
+    for (const std::string text : {"", "第二艦隊", "a b#c%d", "tab\there", "%", "-"}) {
+        const std::string word = LogWord(text);
+        EXPECT_EQ(word.find_first_of(" \t#"), std::string::npos) << word;
+        EXPECT_EQ(FromLogWord(word), text) << word;
+    }
+    for (const char* broken : {"%4", "ab%zz", "%%"}) EXPECT_FALSE(FromLogWord(broken).has_value()) << broken;
+}
+
 }  // namespace
 }  // namespace velmora
