@@ -9,14 +9,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <variant>
 
 #include "map/main_window.h"
 #include "map/qt_frontend.h"
+#include "map/replay_control.h"
 #include "media/media_player.h"
 #include "model/game_state.h"
 #include "model/version.h"
+#include "orders/logged_frontend.h"
+#include "orders/outcome_json.h"
 #include "scenario/bundled_scenarios.h"
 #include "ui/fonts.h"
 #include "ui/translations.h"
@@ -131,6 +135,15 @@ class CommandLine {
                              QStringLiteral("Start a new game on the bundled demo scenario.")};
 };
 
+// For the replay test: the game's final state as velmora-sim prints it, and
+// its order log beside it (FILE.orders.txt).
+void WriteFinalState(const velmora::GameState& state) {
+    const QByteArray file = qgetenv("VELMORA_FINAL_STATE");
+    if (file.isEmpty()) return;
+    std::ofstream(file.toStdString()) << velmora::OutcomeJson(state) << "\n";
+    std::ofstream(file.toStdString() + ".orders.txt") << velmora::OrderLogText(state.Orders);
+}
+
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -158,7 +171,10 @@ int main(int argc, char** argv) {
     velmora::map::MainWindow window(*state);
     velmora::media::MediaPlayer media(&window);
     velmora::map::QtFrontend frontend(*state, window, media);
-    window.setFrontend(&frontend);
+    // Every answer of the player goes into the game's order log.
+    velmora::LoggedFrontend logged(frontend, *state);
+    window.setFrontend(&logged);
+    velmora::map::ReplayControl replay(*state, window, logged);
     // The desktop test holds captions until they are skipped.
     bool heldOk = false;
     const int captionMs = qEnvironmentVariableIntValue("VELMORA_CAPTION_MS", &heldOk);
@@ -170,7 +186,10 @@ int main(int argc, char** argv) {
         media.setScenarioFolder(QString::fromStdString(folder));
     });
     window.addMenuBeforeAbout(media.createSoundMenu(&window));
-    QObject::connect(&window, &velmora::map::MainWindow::closing, [&frontend] {
+    window.addMenuBeforeAbout(replay.createMenu(&window));
+    QObject::connect(&window, &velmora::map::MainWindow::closing, [&frontend, &replay, &state] {
+        replay.continueFromHere();
+        WriteFinalState(*state);
         // A turn end may still wait in a window: let it run out and quit.
         frontend.shutDown();
         QCoreApplication::quit();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/order_log.h"
 #include "model/records.h"
 #include "model/play_counters.h"
 #include "model/rng.h"
@@ -140,6 +141,9 @@ struct GameState {
 
     // Every message and report line shown, oldest first.
     std::vector<LogEntry> MessageLog;
+
+    // Every order and answer of the player, to play the game again.
+    OrderLog Orders;
 
     // True while EndTurn runs: a second turn end must not start meanwhile.
     bool TurnEndRunning = false;

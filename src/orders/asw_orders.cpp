@@ -20,6 +20,7 @@ bool OrderAswAttack(GameState& state) {
 }
 
 std::optional<int> ChooseAswTarget(GameState& state, Frontend& ui, Point p) {
+    RecordOrder(state, "asw-target " + std::to_string(p.X) + " " + std::to_string(p.Y));
     TFleet* fleet = SelectedFleetRecord(state);
     if (fleet == nullptr) return std::nullopt;
     state.MapMode = kMapModeNormal;

@@ -7,6 +7,8 @@
 #include "model/fleet_ops.h"
 #include "model/labels.h"
 #include "model/rounding.h"
+#include "model/scuttle.h"
+#include "orders/orders.h"
 
 namespace velmora {
 
@@ -179,6 +181,8 @@ std::array<std::optional<int>, 6> AircraftButtonTypes(const GameState& state, in
 
 std::optional<std::string_view> SetShipStance(GameState& state, int fleet, int slot,
                                               ShipStance stance) {
+    RecordOrder(state, "ship-stance " + std::to_string(fleet) + " " + std::to_string(slot) +
+                           (stance == ShipStance::kAntiSubmarinePatrol ? " patrol" : " alert"));
     if (!ValidShip(state, fleet, slot)) return std::nullopt;
     TShip& ship = state.Fleet(fleet).Ships[static_cast<std::size_t>(slot)];
     if (stance == ShipStance::kAntiSubmarinePatrol) {
@@ -189,6 +193,11 @@ std::optional<std::string_view> SetShipStance(GameState& state, int fleet, int s
     // The label right after the button reads "対空哨戒"; reopening the window
     // shows "対空警戒" (StanceLabel).
     return "対空哨戒";
+}
+
+std::optional<int> OrderScuttle(GameState& state, int fleet, int slot) {
+    RecordOrder(state, "ship-scuttle " + std::to_string(fleet) + " " + std::to_string(slot));
+    return ScuttleShip(state, fleet, slot);
 }
 
 }  // namespace velmora

@@ -117,4 +117,8 @@ enum class ShipStance { kAntiSubmarinePatrol, kAntiAirAlert };
 std::optional<std::string_view> SetShipStance(GameState& state, int fleet, int slot,
                                               ShipStance stance);
 
+// The fleet window's "自沈" (the player's order; the computer scuttles
+// through ScuttleShip directly).
+std::optional<int> OrderScuttle(GameState& state, int fleet, int slot);
+
 }  // namespace velmora

@@ -36,6 +36,7 @@ bool IsLaunchHour(int hour) { return hour >= kFirstLaunchHour && hour <= kLastLa
 
 FormationSession::FormationSession(GameState& state, int fleet)
     : state_(state), fleet_(std::clamp(fleet, 0, kFleetCount - 1)) {
+    RecordOrder(state_, "open-formation " + std::to_string(fleet_));
     state_.MapMode = kMapModeNormal;
     const TFleet& f = Fleet();
     for (int g = 0; g < kStrikeGroups; ++g) {
@@ -139,6 +140,7 @@ void FormationSession::TakeSnapshot() {
 }
 
 bool FormationSession::EditCount(Frontend& ui, FormationBox box, int g) {
+    RecordOrder(state_, "edit " + std::string(FormationBoxWord(box)) + " " + std::to_string(g));
     if (IsGroupBox(box)) {
         if (InTheAir(g)) return false;
         if (AsksRegroup(g)) {
@@ -167,6 +169,7 @@ bool FormationSession::EditCount(Frontend& ui, FormationBox box, int g) {
 }
 
 bool FormationSession::ChangeLoad(Frontend& ui, int g, int kind) {
+    RecordOrder(state_, "set-load " + std::to_string(g) + " " + std::to_string(kind));
     if (InTheAir(g) || kind < 0 || kind > 1) return false;
     GroupWorking& group = groups_[Slot(g)];
     if (group.AttackKind == kind) return true;
@@ -179,6 +182,7 @@ bool FormationSession::ChangeLoad(Frontend& ui, int g, int kind) {
 }
 
 bool FormationSession::Decide() {
+    RecordOrder(state_, "formation-decide");
     if (!PoolsHold(false)) return false;
     TFleet& f = Fleet();
     for (int g = 0; g < kStrikeGroups; ++g) {
@@ -200,6 +204,7 @@ bool FormationSession::Decide() {
 
 LaunchSession::LaunchSession(GameState& state, int fleet)
     : state_(state), fleet_(std::clamp(fleet, 0, kFleetCount - 1)) {
+    RecordOrder(state_, "open-launch " + std::to_string(fleet_));
     state_.MapMode = kMapModeAirRaidTarget;
     const TFleet& f = Fleet();
     origin_ = f.Position;
@@ -236,6 +241,7 @@ bool LaunchSession::CanSelect(int g) const {
 }
 
 bool LaunchSession::SelectGroup(Frontend& ui, int g) {
+    RecordOrder(state_, "pick-group " + std::to_string(g));
     if (g < 0 || g >= kStrikeGroups) return false;
     const TAirUnit& unit = Fleet().AirUnits[static_cast<std::size_t>(g)];
     bool& selected = selected_[static_cast<std::size_t>(g)];
@@ -279,6 +285,7 @@ std::vector<StrikeTargetEntry> LaunchSession::TargetsAt(Frontend& ui, Point p) {
 }
 
 std::optional<int> LaunchSession::ChooseStrikeTarget(Frontend& ui, Point p) {
+    RecordOrder(state_, "strike-target " + std::to_string(p.X) + " " + std::to_string(p.Y));
     const std::vector<StrikeTargetEntry> list = TargetsAt(ui, p);
     if (list.empty()) return std::nullopt;
     std::vector<std::string> names;
@@ -290,6 +297,7 @@ std::optional<int> LaunchSession::ChooseStrikeTarget(Frontend& ui, Point p) {
 }
 
 void LaunchSession::Launch(Frontend& ui, int target) {
+    RecordOrder(state_, "take-off " + std::to_string(target));
     TFleet& f = Fleet();
     for (std::size_t g = 0; g < selected_.size(); ++g) {
         TAirUnit& unit = f.AirUnits[g];
@@ -306,6 +314,31 @@ void LaunchSession::Launch(Frontend& ui, int target) {
     state_.MapMode = kMapModeNormal;
 }
 
-void LaunchSession::Close() { state_.MapMode = kMapModeNormal; }
+void LaunchSession::Close() {
+    RecordOrder(state_, "launch-close");
+    state_.MapMode = kMapModeNormal;
+}
+
+std::string_view FormationBoxWord(FormationBox box) {
+    switch (box) {
+        case FormationBox::kFighters:
+            return "fighters";
+        case FormationBox::kAttackers:
+            return "attackers";
+        case FormationBox::kPatrol:
+            return "patrol";
+        case FormationBox::kSearch:
+            break;
+    }
+    return "scouts";
+}
+
+std::optional<FormationBox> FormationBoxFromWord(std::string_view word) {
+    for (FormationBox b : {FormationBox::kFighters, FormationBox::kAttackers, FormationBox::kPatrol,
+                           FormationBox::kSearch}) {
+        if (FormationBoxWord(b) == word) return b;
+    }
+    return std::nullopt;
+}
 
 }  // namespace velmora

@@ -36,6 +36,9 @@ struct GroupWorking {
 
 // The boxes of the formation window that take a number.
 enum class FormationBox { kFighters, kAttackers, kPatrol, kSearch };
+// The box's word in the order log: "fighters", "attackers", "patrol", "scouts".
+std::string_view FormationBoxWord(FormationBox box);
+std::optional<FormationBox> FormationBoxFromWord(std::string_view word);
 
 class FormationSession {
 public:

@@ -100,7 +100,67 @@ const TFleet* SelectedFleetRecord(const GameState& state) {
     return &state.FleetTable[state.SelectedFleet];
 }
 
+void RecordOrder(GameState& state, std::string line) {
+    if (state.MapMode == kMapModeNoGame) return;
+    state.Orders.Lines.push_back({state.Turn, std::move(line)});
+}
+
+std::string_view ButtonWord(MouseButton button) {
+    switch (button) {
+        case MouseButton::kLeft:
+            return "left";
+        case MouseButton::kRight:
+            return "right";
+        case MouseButton::kMiddle:
+            break;
+    }
+    return "middle";
+}
+
+std::optional<MouseButton> ButtonFromWord(std::string_view word) {
+    for (MouseButton b : {MouseButton::kLeft, MouseButton::kRight, MouseButton::kMiddle}) {
+        if (ButtonWord(b) == word) return b;
+    }
+    return std::nullopt;
+}
+
+std::string LogWord(std::string_view text) {
+    if (text.empty()) return "%";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string word;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || c == '#' || c == '%' || byte == 0x7F) {
+            word += '%';
+            word += kHex[byte >> 4];
+            word += kHex[byte & 15];
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+std::optional<std::string> FromLogWord(std::string_view word) {
+    if (word == "%") return std::string();
+    std::string text;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 3 > word.size()) return std::nullopt;
+        auto [ptr, ec] = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+        if (ec != std::errc() || ptr != word.data() + i + 3) return std::nullopt;
+        text += static_cast<char>(value);
+        i += 2;
+    }
+    return text;
+}
+
 bool SelectFleet(GameState& state, Frontend& ui, int n) {
+    RecordOrder(state, "select " + std::to_string(n));
     if (n < 0 || n >= kFleetCount) return false;
     if (state.FleetTable[static_cast<std::size_t>(n)].Active == 0) return false;
     state.SelectedFleet = static_cast<std::uint8_t>(n);
@@ -199,6 +259,10 @@ void RedrawMapView(Frontend& ui, MapOverlay& overlay) {
 
 MapClickResult MapClick(GameState& state, Frontend& ui, MapOverlay& overlay, MouseButton button,
                         Point click) {
+    // The mode goes with the click: Esc and the windows change it without an order.
+    RecordOrder(state, "click " + std::to_string(state.MapMode) + " " +
+                           std::string(ButtonWord(button)) + " " + std::to_string(click.X) + " " +
+                           std::to_string(click.Y));
     MapClickResult result;
     if (button == MouseButton::kRight) {
         result.OpenPopup = true;
@@ -310,6 +374,7 @@ bool OrderAswSearchSectors(GameState& state, MapOverlay& overlay) {
 }
 
 std::optional<int> OrderDistance(GameState& state, Frontend& ui, MapOverlay& overlay) {
+    RecordOrder(state, "distance");
     const TFleet* fleet = SelectedFleetRecord(state);
     if (fleet == nullptr) return std::nullopt;
     RedrawMapView(ui, overlay);
@@ -343,6 +408,9 @@ void MouseMoved(GameState& state, Frontend& ui, Point p) {
 }
 
 bool OrderEndTurn(GameState& state, Frontend& ui) {
+    // A second turn end is refused while one runs: it is no order.
+    // The map mode goes with it: Esc changes it without an order.
+    if (!state.TurnEndRunning) RecordOrder(state, "end " + std::to_string(state.MapMode));
     return EndTurn(state, ui);
 }
 
@@ -356,6 +424,9 @@ bool OrderLoad(GameState& state, Frontend& ui, const std::filesystem::path& dir,
     if (state.SelectedFleet >= kFleetCount || state.FleetTable[state.SelectedFleet].Active == 0) {
         state.SelectedFleet = static_cast<std::uint8_t>(FirstPlayerFleet(state));
     }
+    // The save restored the log up to it; the selection is not in the file.
+    RecordOrder(state, "# " + SlotName(slot) + " loaded");
+    RecordOrder(state, "selected " + std::to_string(state.SelectedFleet));
     ui.RefreshPalette();
     return true;
 }

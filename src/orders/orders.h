@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/frontend.h"
@@ -37,6 +38,19 @@ inline constexpr int kNoPick = 999;
 inline constexpr int kMarkerIndexBase = 25;
 
 enum class MouseButton { kLeft, kRight, kMiddle };
+
+// Appends an order or an answer to the game's order log under the current
+// turn; nothing before a game is set up. Every order function that changes
+// the game calls it on entry, so the windows and velmora-sim cannot differ.
+void RecordOrder(GameState& state, std::string line);
+// "left", "right", "middle".
+std::string_view ButtonWord(MouseButton button);
+std::optional<MouseButton> ButtonFromWord(std::string_view word);
+
+// A text as one word of the log: blanks, '#' and '%' as %XX, the empty
+// text as "%". FromLogWord undoes it (nothing for a broken escape).
+std::string LogWord(std::string_view text);
+std::optional<std::string> FromLogWord(std::string_view word);
 
 // The selected fleet, or nothing when SelectedFleet is not a fleet index.
 TFleet* SelectedFleetRecord(GameState& state);

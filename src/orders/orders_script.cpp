@@ -12,6 +12,7 @@
 #include "model/scuttle.h"
 #include "orders/asw_orders.h"
 #include "orders/fleet_info.h"
+#include "orders/logged_frontend.h"
 #include "orders/orders.h"
 
 namespace velmora {
@@ -69,9 +70,9 @@ OrderRefusal Refused(std::string why) { return OrderRefusal(std::move(why)); }
 // regroup or target question when the script said nothing.
 void QueueAnswers(ScriptContext& c, std::vector<std::string> then,
                   std::optional<std::string> fallback = std::nullopt) {
-    if (c.Answers.empty() && fallback) c.Ui.Answer(*fallback);
-    for (const std::string& a : c.Answers) c.Ui.Answer(a);
-    for (std::string& a : then) c.Ui.Answer(std::move(a));
+    if (c.Answers.empty() && fallback) c.Queue.Answer(*fallback);
+    for (const std::string& a : c.Answers) c.Queue.Answer(a);
+    for (std::string& a : then) c.Queue.Answer(std::move(a));
 }
 
 OrderRefusal NeedsFleet(const ScriptContext& c) {
@@ -209,6 +210,33 @@ std::optional<int> KnownEnemy(const ScriptContext& c, const std::string& name) {
     return found;
 }
 
+std::optional<std::string> ClickArgs(const std::vector<std::string>& a) {
+    if (auto bad = Numbers({a[0], a[2], a[3]})) return bad;
+    const int mode = ParseInt(a[0]).value_or(-1);
+    if (mode < 1 || mode > 255) return "map mode " + a[0] + " is not 1..255";
+    if (!ButtonFromWord(a[1])) return "button '" + a[1] + "' is not left, right or middle";
+    return std::nullopt;
+}
+
+std::optional<std::string> FleetNumber(const std::vector<std::string>& a) {
+    if (auto bad = Numbers(a)) return bad;
+    const int f = ParseInt(a[0]).value_or(-1);
+    if (f < 0 || f >= kFleetCount) return "fleet " + a[0] + " is not 0..24";
+    return std::nullopt;
+}
+
+std::optional<std::string> BoxAndGroup(const std::vector<std::string>& a) {
+    if (!FormationBoxFromWord(a[0])) return "box '" + a[0] + "' is not fighters, attackers, patrol or scouts";
+    return Numbers({a[1]});
+}
+
+std::optional<std::string> LogWords(const std::vector<std::string>& a) {
+    for (const std::string& w : a) {
+        if (!FromLogWord(w)) return "'" + w + "' has a broken %XX escape";
+    }
+    return std::nullopt;
+}
+
 const std::vector<OrderVerb> kVerbs{
     {"select", "select FLEET", 1, 1, Numbers,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
@@ -242,10 +270,10 @@ const std::vector<OrderVerb> kVerbs{
          if (auto r = NeedsFleet(c)) return r;
          return ToggleSectorAt(c, kAirSectors, SectorMiddle(c.State, Arg(o, 0)));
      }},
-    {"distance", "distance RADIUS", 1, 1, Numbers,
+    {"distance", "distance [RADIUS]", 0, 1, Numbers,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
          if (auto r = NeedsFleet(c)) return r;
-         QueueAnswers(c, {o.Args[0]});
+         QueueAnswers(c, o.Args);
          if (!OrderDistance(c.State, c.Ui, c.Overlay)) return Refused("no circle was drawn");
          return std::nullopt;
      }},
@@ -409,7 +437,7 @@ const std::vector<OrderVerb> kVerbs{
     {"scuttle", "scuttle SLOT", 1, 1, Numbers,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
          if (auto r = NeedsFleet(c)) return r;
-         if (!ScuttleShip(c.State, c.State.SelectedFleet, Arg(o, 0)))
+         if (!OrderScuttle(c.State, c.State.SelectedFleet, Arg(o, 0)))
              return Refused("the selected fleet has no ship in slot " + o.Args[0]);
          return std::nullopt;
      }},
@@ -423,6 +451,146 @@ const std::vector<OrderVerb> kVerbs{
          if (!OrderSave(c.State, c.Ui, c.SaveDir, Arg(o, 0))) return Refused("the game was not saved");
          return std::nullopt;
      }},
+    // The order log's lines: each is one call of the orders API, as the
+    // windows made it; the answers follow as "reply" lines.
+    {"selected", "selected FLEET", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         const int n = Arg(o, 0, -1);
+         if (n < 0 || n > kFleetCount) return Refused("fleet " + o.Args[0] + " is not 0..25");
+         c.State.SelectedFleet = static_cast<std::uint8_t>(n);
+         RecordOrder(c.State, "selected " + o.Args[0]);
+         return std::nullopt;
+     }},
+    {"click", "click MODE left|right|middle X Y", 4, 4, ClickArgs,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         c.State.MapMode = static_cast<std::uint8_t>(Arg(o, 0));
+         Click(c, *ButtonFromWord(o.Args[1]), {Arg(o, 2), Arg(o, 3)});
+         return std::nullopt;
+     }},
+    {"asw-target", "asw-target X Y", 2, 2, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         ChooseAswTarget(c.State, c.Ui, {Arg(o, 0), Arg(o, 1)});
+         return std::nullopt;
+     }},
+    {"open-formation", "open-formation FLEET", 1, 1, FleetNumber,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         c.Launch.reset();
+         c.Formation.emplace(c.State, Arg(o, 0));
+         return std::nullopt;
+     }},
+    {"edit", "edit fighters|attackers|patrol|scouts GROUP", 2, 2, BoxAndGroup,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Formation) return Refused("the formation window is not open");
+         c.Formation->EditCount(c.Ui, *FormationBoxFromWord(o.Args[0]), Arg(o, 1));
+         return std::nullopt;
+     }},
+    {"set-load", "set-load GROUP KIND", 2, 2, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Formation) return Refused("the formation window is not open");
+         c.Formation->ChangeLoad(c.Ui, Arg(o, 0), Arg(o, 1));
+         return std::nullopt;
+     }},
+    {"formation-decide", "formation-decide", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         if (!c.Formation) return Refused("the formation window is not open");
+         if (c.Formation->Decide()) c.Formation.reset();
+         return std::nullopt;
+     }},
+    {"open-launch", "open-launch FLEET", 1, 1, FleetNumber,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         c.Formation.reset();
+         c.Launch.emplace(c.State, Arg(o, 0));
+         return std::nullopt;
+     }},
+    {"pick-group", "pick-group GROUP", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Launch) return Refused("the launch window is not open");
+         c.Launch->SelectGroup(c.Ui, Arg(o, 0));
+         return std::nullopt;
+     }},
+    {"strike-target", "strike-target X Y", 2, 2, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Launch) return Refused("the launch window is not open");
+         c.StrikeTarget = c.Launch->ChooseStrikeTarget(c.Ui, {Arg(o, 0), Arg(o, 1)});
+         return std::nullopt;
+     }},
+    {"take-off", "take-off TARGET", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Launch) return Refused("the launch window is not open");
+         c.Launch->Launch(c.Ui, Arg(o, 0));
+         c.Launch.reset();
+         return std::nullopt;
+     }},
+    {"launch-close", "launch-close", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         if (!c.Launch) return Refused("the launch window is not open");
+         c.Launch->Close();
+         c.Launch.reset();
+         return std::nullopt;
+     }},
+    {"open-split", "open-split", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         c.Reorganisation.reset();
+         return OpenReorganisation(c, ReorganisationSession::Split(c.State), "no fleet to split");
+     }},
+    {"open-join", "open-join", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         c.Reorganisation.reset();
+         return OpenReorganisation(c, ReorganisationSession::Join(c.State, c.Ui), "no fleet to join");
+     }},
+    {"ship-right", "ship-right ROW", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Reorganisation) return Refused("the reorganisation window is not open");
+         c.Reorganisation->PickLeft(Arg(o, 0));
+         c.Reorganisation->MoveRight(c.State);
+         return std::nullopt;
+     }},
+    {"ship-left", "ship-left ROW", 1, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Reorganisation) return Refused("the reorganisation window is not open");
+         c.Reorganisation->PickRight(Arg(o, 0));
+         c.Reorganisation->MoveLeft(c.State);
+         return std::nullopt;
+     }},
+    {"reorg-decide", "reorg-decide COMMANDER NAME COMMANDER NAME", 4, 4, LogWords,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!c.Reorganisation) return Refused("the reorganisation window is not open");
+         c.Names = {*FromLogWord(o.Args[0]), *FromLogWord(o.Args[1]), *FromLogWord(o.Args[2]),
+                    *FromLogWord(o.Args[3])};
+         c.Reorganisation->Decide(c.State, c.Names);
+         return std::nullopt;
+     }},
+    {"reorg-close", "reorg-close", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         if (!c.Reorganisation) return Refused("the reorganisation window is not open");
+         c.Reorganisation->Close(c.State, c.Ui);
+         c.Reorganisation.reset();
+         return std::nullopt;
+     }},
+    {"ship-stance", "ship-stance FLEET SLOT patrol|alert", 3, 3,
+     [](const std::vector<std::string>& a) -> std::optional<std::string> {
+         if (auto bad = Numbers({a[0], a[1]})) return bad;
+         if (a[2] != "patrol" && a[2] != "alert") return "stance '" + a[2] + "' is not patrol or alert";
+         return std::nullopt;
+     },
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         SetShipStance(c.State, Arg(o, 0), Arg(o, 1),
+                       o.Args[2] == "patrol" ? ShipStance::kAntiSubmarinePatrol : ShipStance::kAntiAirAlert);
+         return std::nullopt;
+     }},
+    {"ship-scuttle", "ship-scuttle FLEET SLOT", 2, 2, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         OrderScuttle(c.State, Arg(o, 0), Arg(o, 1));
+         return std::nullopt;
+     }},
+    // The turn end and the answers are taken by the player and the front end.
+    {"end", "end [MODE]", 0, 1, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         if (!o.Args.empty()) c.State.MapMode = static_cast<std::uint8_t>(std::clamp(Arg(o, 0), 1, 255));
+         return std::nullopt;
+     }},
+    {"reply", "reply KIND [WORD...]", 1, 12, Anything,
+     [](ScriptContext&, const ScriptOrder&) -> OrderRefusal { return Refused("no question was asked for this answer"); }},
 };
 
 std::string Trim(std::string_view s) {
@@ -467,8 +635,23 @@ std::optional<OrdersScript> ParseOrdersScript(std::string_view text, const std::
         std::string line(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        const std::vector<std::string> words = Words(Trim(line));
+        const std::string trimmed = Trim(line);
+        const std::vector<std::string> words = Words(trimmed);
         if (words.empty()) continue;
+        if (words[0] == "scenario" || words[0] == "seed" || words[0] == "version") {
+            if (turn) return fail("'" + words[0] + "' belongs to the header, before the first turn line");
+            const std::string value = Trim(trimmed.substr(words[0].size()));
+            if (words[0] == "scenario") script.Scenario = value;
+            if (words[0] == "version") script.Version = value;
+            if (words[0] == "seed") {
+                std::uint64_t seed = 0;
+                auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+                if (ec != std::errc() || ptr != value.data() + value.size())
+                    return fail("usage: seed NUMBER (0 or more)");
+                script.Seed = seed;
+            }
+            continue;
+        }
         if (words[0] == "turn") {
             const std::optional<int> n = words.size() == 2 ? ParseInt(words[1]) : std::nullopt;
             if (!n || *n < 1) return fail("usage: turn NUMBER (1 or more)");
@@ -510,21 +693,54 @@ std::optional<OrdersScript> ReadOrdersScript(const std::filesystem::path& path, 
     return ParseOrdersScript(text.str(), path.string(), error);
 }
 
+int OrdersScript::TurnEnds() const {
+    int ends = 0;
+    for (const auto& [turn, orders] : Turns) {
+        ends += static_cast<int>(std::count_if(orders.begin(), orders.end(),
+                                               [](const ScriptOrder& o) { return o.Verb == "end"; }));
+    }
+    return ends;
+}
+
 OrdersPlayer::OrdersPlayer(OrdersScript script, GameState& state, RecordingFrontend& ui,
                            std::filesystem::path save_dir, std::ostream& warnings)
-    : script_(std::move(script)), context_{state, ui, std::move(save_dir), {}, {}, {}, {}, {}, {}},
+    : OrdersPlayer(std::move(script), state, ui, ui, std::move(save_dir), warnings) {}
+
+OrdersPlayer::OrdersPlayer(OrdersScript script, GameState& state, Frontend& asks,
+                           RecordingFrontend& queue, std::filesystem::path save_dir,
+                           std::ostream& warnings)
+    : script_(std::move(script)),
+      context_{state, asks, queue, std::move(save_dir), {}, {}, {}, {}, {}, {}, {}},
       warnings_(warnings) {}
 
 void OrdersPlayer::Warn(int line, const std::string& text) {
     warnings_ << script_.File << ":" << line << ": warning: " << text << "\n";
 }
 
-void OrdersPlayer::PlayTurn() {
-    const auto found = script_.Turns.find(context_.State.Turn);
-    if (found == script_.Turns.end()) return;
+const std::vector<ScriptOrder>* OrdersPlayer::Block() const {
+    const auto found = script_.Turns.find(turn_);
+    return found == script_.Turns.end() ? nullptr : &found->second;
+}
+
+int OrdersPlayer::LastTurn() const { return script_.Turns.empty() ? 0 : script_.Turns.rbegin()->first; }
+
+bool OrdersPlayer::PlayTurn() {
+    // Called again in the same turn (a game that did not go on), it goes on
+    // where it stopped.
+    if (context_.State.Turn != turn_) {
+        turn_ = context_.State.Turn;
+        next_ = 0;
+    }
+    const std::vector<ScriptOrder>* orders = Block();
+    if (orders == nullptr) return false;
     int window_line = 0;
-    for (const ScriptOrder& order : found->second) {
+    while (next_ < orders->size()) {
+        const ScriptOrder& order = (*orders)[next_++];
         const OrderVerb* verb = FindOrderVerb(order.Verb);
+        if (order.Verb == "end") {
+            verb->Run(context_, order);
+            return true;
+        }
         if (verb == nullptr) continue;
         if (order.Verb == "formation" || order.Verb == "launch" || order.Verb == "split" ||
             order.Verb == "join")
@@ -533,9 +749,15 @@ void OrdersPlayer::PlayTurn() {
         if (refusal) Warn(order.Line, order.Verb + ": " + *refusal + "; skipped");
         if (order.Verb != "answer") {
             context_.Answers.clear();
-            context_.Ui.ClearAnswers();
+            context_.Queue.ClearAnswers();
         }
     }
+    // A log's last turn stops where the player stopped, windows and all.
+    if (!script_.IsLog()) CloseWindowsLeftOpen(window_line);
+    return false;
+}
+
+void OrdersPlayer::CloseWindowsLeftOpen(int window_line) {
     // The turn cannot end with the formation window open: it closes unchanged.
     if (context_.Formation || context_.Launch) {
         Warn(window_line, "the strike-group window was still open at the end of the turn; closed without changes");
@@ -547,6 +769,23 @@ void OrdersPlayer::PlayTurn() {
     if (context_.Reorganisation) {
         Warn(window_line, "the reorganisation window was still open at the end of the turn; closed without 決定");
         CloseReorganisation(context_, false);
+    }
+}
+
+std::optional<std::vector<std::string>> OrdersPlayer::TakeReply(std::string_view kind) {
+    const std::vector<ScriptOrder>* orders = Block();
+    if (orders == nullptr || next_ >= orders->size()) return std::nullopt;
+    const ScriptOrder& reply = (*orders)[next_];
+    if (reply.Verb != "reply" || reply.Args.front() != kind) return std::nullopt;
+    ++next_;
+    return std::vector<std::string>(reply.Args.begin() + 1, reply.Args.end());
+}
+
+void OrdersPlayer::FinishTurn() {
+    const std::vector<ScriptOrder>* orders = Block();
+    while (orders != nullptr && next_ < orders->size() && (*orders)[next_].Verb == "reply") {
+        Warn((*orders)[next_].Line, "reply: the turn end asked no such question; skipped");
+        ++next_;
     }
 }
 

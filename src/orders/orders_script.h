@@ -12,6 +12,7 @@
 // refuse when its turn comes is reported as a warning and skipped.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -25,6 +26,7 @@
 #include "frontend/recording_frontend.h"
 #include "model/game_state.h"
 #include "orders/formation_session.h"
+#include "orders/logged_frontend.h"
 #include "orders/map_composition.h"
 #include "orders/reorganisation_session.h"
 
@@ -40,12 +42,24 @@ struct OrdersScript {
     std::string File;
     // Orders by the turn they are given in, in file order.
     std::map<int, std::vector<ScriptOrder>> Turns;
+    // The header of an order log the game wrote (all empty in a script
+    // written by hand).
+    std::string Scenario;
+    std::optional<std::uint64_t> Seed;
+    std::string Version;
+    // Turn ends the log holds ("end" lines).
+    int TurnEnds() const;
+    // A log the game wrote (it names its seed), not a script written by hand.
+    bool IsLog() const { return Seed.has_value(); }
 };
 
 // What the orders of a script work on while it plays.
 struct ScriptContext {
     GameState& State;
-    RecordingFrontend& Ui;
+    // The orders ask through Ui; the answers of "answer" lines and of the
+    // orders' own arguments wait in Queue, the front end under Ui.
+    Frontend& Ui;
+    RecordingFrontend& Queue;
     std::filesystem::path SaveDir;
     MapOverlay Overlay;
     std::optional<FormationSession> Formation;
@@ -55,6 +69,8 @@ struct ScriptContext {
     ReorganisationNames Names;
     // Answers given by "answer" lines for the next order's questions.
     std::vector<std::string> Answers;
+    // The strike target the last "strike-target" chose.
+    std::optional<int> StrikeTarget;
 };
 
 // Why an order did not take effect, or nothing when it did.
@@ -82,20 +98,37 @@ std::optional<OrdersScript> ParseOrdersScript(std::string_view text, const std::
 std::optional<OrdersScript> ReadOrdersScript(const std::filesystem::path& path,
                                              std::string& error);
 
-// Plays a script turn by turn against one game.
-class OrdersPlayer {
+// Plays a script turn by turn against one game. An order log's answers
+// ("reply" lines) are handed to the front end that asks for them.
+class OrdersPlayer : public ReplySource {
 public:
     OrdersPlayer(OrdersScript script, GameState& state, RecordingFrontend& ui,
                  std::filesystem::path save_dir, std::ostream& warnings);
-    // Gives the orders of the game's current turn, if the script has any.
-    void PlayTurn();
+    // Orders ask through `asks` (a LoggedFrontend taking the log's replies
+    // from this player); the answers of hand-written orders queue in `queue`.
+    OrdersPlayer(OrdersScript script, GameState& state, Frontend& asks, RecordingFrontend& queue,
+                 std::filesystem::path save_dir, std::ostream& warnings);
+    // Gives the orders of the game's current turn, if the script has any, up
+    // to an "end" line; true when the script ends the turn there.
+    bool PlayTurn();
+    // After the turn end: warns of the turn's answers nobody asked for.
+    void FinishTurn();
+    // The log's next answer of this kind, when it comes next.
+    std::optional<std::vector<std::string>> TakeReply(std::string_view kind) override;
+    // The last turn the script has orders for.
+    int LastTurn() const;
 
 private:
     void Warn(int line, const std::string& text);
+    void CloseWindowsLeftOpen(int window_line);
+    const std::vector<ScriptOrder>* Block() const;
 
     OrdersScript script_;
     ScriptContext context_;
     std::ostream& warnings_;
+    // The turn being played and the next line of its orders.
+    int turn_ = 0;
+    std::size_t next_ = 0;
 };
 
 }  // namespace velmora

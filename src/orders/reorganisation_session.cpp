@@ -18,7 +18,8 @@ bool HasShips(const TFleet& fleet) { return fleet.ShipCount > 0; }
 
 }  // namespace
 
-std::optional<ReorganisationSession> ReorganisationSession::Split(const GameState& state) {
+std::optional<ReorganisationSession> ReorganisationSession::Split(GameState& state) {
+    RecordOrder(state, "open-split");
     const TFleet* selected = SelectedFleetRecord(state);
     if (selected == nullptr) return std::nullopt;
     const auto pair = SplitFleet(state, state.SelectedFleet);
@@ -26,8 +27,8 @@ std::optional<ReorganisationSession> ReorganisationSession::Split(const GameStat
     return ReorganisationSession(*pair, true);
 }
 
-std::optional<ReorganisationSession> ReorganisationSession::Join(const GameState& state,
-                                                                 Frontend& ui) {
+std::optional<ReorganisationSession> ReorganisationSession::Join(GameState& state, Frontend& ui) {
+    RecordOrder(state, "open-join");
     if (SelectedFleetRecord(state) == nullptr) return std::nullopt;
     const auto pair = JoinFleets(state, ui, state.SelectedFleet);
     if (!pair) return std::nullopt;
@@ -62,14 +63,19 @@ bool ReorganisationSession::Move(GameState& state, int pick, int source, int des
 }
 
 bool ReorganisationSession::MoveRight(GameState& state) {
+    RecordOrder(state, "ship-right " + std::to_string(leftPick_));
     return Move(state, leftPick_, pair_.Left, pair_.Right);
 }
 
 bool ReorganisationSession::MoveLeft(GameState& state) {
+    RecordOrder(state, "ship-left " + std::to_string(rightPick_));
     return Move(state, rightPick_, pair_.Right, pair_.Left);
 }
 
 void ReorganisationSession::Decide(GameState& state, const ReorganisationNames& names) const {
+    RecordOrder(state, "reorg-decide " + LogWord(names.LeftCommander) + " " +
+                           LogWord(names.LeftName) + " " + LogWord(names.RightCommander) + " " +
+                           LogWord(names.RightName));
     TFleet& left = state.Fleet(pair_.Left);
     TFleet& right = state.Fleet(pair_.Right);
     left.Commander = names.LeftCommander;
@@ -79,6 +85,7 @@ void ReorganisationSession::Decide(GameState& state, const ReorganisationNames& 
 }
 
 void ReorganisationSession::Close(GameState& state, Frontend& ui) const {
+    RecordOrder(state, "reorg-close");
     TFleet& left = state.Fleet(pair_.Left);
     TFleet& right = state.Fleet(pair_.Right);
     if (HasShips(right)) {

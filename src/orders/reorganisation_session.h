@@ -27,9 +27,9 @@ class ReorganisationSession {
   public:
     // "分離" on the selected fleet: nothing when no fleet is selected or no
     // free slot exists.
-    static std::optional<ReorganisationSession> Split(const GameState& state);
+    static std::optional<ReorganisationSession> Split(GameState& state);
     // "合流" on the selected fleet: asks for the partner in the choice list.
-    static std::optional<ReorganisationSession> Join(const GameState& state, Frontend& ui);
+    static std::optional<ReorganisationSession> Join(GameState& state, Frontend& ui);
 
     explicit ReorganisationSession(ReorganisationPair pair, bool split)
         : pair_(pair), split_(split) {}

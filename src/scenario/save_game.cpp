@@ -70,7 +70,7 @@ class SaveWriter {
     void Event(const TEData& e) { Image(e, kEventImageSize, WriteEventImage); }
     void Telop(const TTelop& t) { Image(t, kTelopImageSize, WriteTelopImage); }
 
-    std::vector<std::uint8_t> Finish(const std::vector<LogEntry>& log) {
+    std::vector<std::uint8_t> Finish(const std::vector<LogEntry>& log, const std::string& orders) {
         Int(static_cast<std::int32_t>(texts_.Entries().size()));
         for (const std::string& entry : texts_.Entries()) Bytes(entry);
         Int(static_cast<std::int32_t>(log.size()));
@@ -79,6 +79,8 @@ class SaveWriter {
             Int(entry.Hour);
             Bytes(entry.Text);
         }
+        // Version 4: the order log, one text.
+        Bytes(orders);
         std::size_t total = bytes_.size() + kChecksumSize;
         PatchInt(kSignature.size() + 4, static_cast<std::uint32_t>(total));
         uLong crc = crc32(0L, bytes_.data(), static_cast<uInt>(bytes_.size()));
@@ -358,7 +360,7 @@ std::optional<std::uint32_t> HeaderAndChecksumMatch(const std::vector<std::uint8
     if (!std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return std::nullopt;
     const std::uint32_t version = U32At(bytes, kSignature.size());
     if (version < kOldestReadableSaveVersion || version > kSaveFormatVersion) return std::nullopt;
-    const std::size_t logCount = version >= 3 ? 4 : 0;
+    const std::size_t logCount = (version >= 3 ? 4 : 0) + (version >= 4 ? 4 : 0);
     if (bytes.size() < FixedPartEnd(version) + 4 + logCount + kChecksumSize) return std::nullopt;
     if (U32At(bytes, kSignature.size() + 4) != bytes.size()) return std::nullopt;
     std::size_t body = bytes.size() - kChecksumSize;
@@ -372,6 +374,7 @@ std::optional<std::uint32_t> HeaderAndChecksumMatch(const std::vector<std::uint8
 struct SaveTail {
     StringTable Texts;
     std::vector<LogEntry> Log;
+    std::optional<OrderLog> Orders;  // from version 4
 };
 
 class TailReader {
@@ -414,7 +417,7 @@ std::optional<SaveTail> ReadTail(const std::vector<std::uint8_t>& bytes, std::ui
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!in.Text(entries.emplace_back())) return std::nullopt;
     }
-    SaveTail tail{StringTable(std::move(entries)), {}};
+    SaveTail tail{StringTable(std::move(entries)), {}, {}};
     if (version < 3) return in.AtEnd() ? std::optional<SaveTail>(std::move(tail)) : std::nullopt;
     if (!in.U32(count) || count > limits::kMostLogEntries) return std::nullopt;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -423,6 +426,12 @@ std::optional<SaveTail> ReadTail(const std::vector<std::uint8_t>& bytes, std::ui
         if (!in.U32(turn) || !in.U32(hour) || !in.Text(entry.Text)) return std::nullopt;
         entry.Turn = static_cast<std::int32_t>(turn);
         entry.Hour = static_cast<std::int32_t>(hour);
+    }
+    if (version >= 4) {
+        std::string orders;
+        if (!in.Text(orders)) return std::nullopt;
+        tail.Orders = ParseOrderLogText(orders);
+        if (!tail.Orders) return std::nullopt;
     }
     if (!in.AtEnd()) return std::nullopt;
     return tail;
@@ -620,6 +629,17 @@ fs::path SlotPath(const fs::path& dir, int slot) {
     return dir / ("Save" + std::to_string(slot) + ".dat");
 }
 
+std::optional<std::string> WriteFileReplacing(const fs::path& target,
+                                              const std::vector<std::uint8_t>& bytes) {
+    return WriteReplacing(target, bytes);
+}
+
+fs::path SlotOrdersPath(const fs::path& dir, int slot) {
+    fs::path path = SlotPath(dir, slot);
+    path.replace_extension(".orders.txt");
+    return path;
+}
+
 std::string SlotName(int slot) {
     if (slot == kAutoSaveSlot) return "オートセーブ";
     return "セーブ" + std::to_string(slot);
@@ -659,7 +679,7 @@ std::vector<std::uint8_t> EncodeSave(const GameState& state) {
     SaveWriter writer;
     writer.Header();
     VisitSave(writer, state, kSaveFormatVersion);
-    return writer.Finish(state.MessageLog);
+    return writer.Finish(state.MessageLog, OrderLogText(state.Orders));
 }
 
 std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
@@ -689,6 +709,14 @@ std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
         if (field_outside) *field_outside = *outside;
         return nullptr;
     }
+    if (tail->Orders) {
+        decoded->Orders = std::move(*tail->Orders);
+    } else {
+        // A save from before order logs: it can be played on, not replayed.
+        decoded->Orders = OrderLog{decoded->ScenarioFile, 0, {}, {}};
+        decoded->Orders.Lines.push_back(
+            {decoded->Turn, "# loaded from a save without an order log: the orders before are not known"});
+    }
     return decoded;
 }
 
@@ -697,6 +725,12 @@ bool SaveGame(const GameState& state, Frontend& frontend, const fs::path& dir, i
     std::optional<std::string> failure =
         SlotInRange(slot) ? WriteReplacing(target, EncodeSave(state))
                           : std::optional<std::string>("セーブスロットは 1 から 5 までです");
+    if (!failure) {
+        // The log beside the slot, to read or to send; the save holds it too.
+        target = SlotOrdersPath(dir, slot);
+        const std::string text = OrderLogText(state.Orders);
+        failure = WriteReplacing(target, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
     if (!failure) return true;
     frontend.MessageOk("エラー", target.string() + ": " + *failure);
     return false;

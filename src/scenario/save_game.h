@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ inline constexpr int kSaveSlots = 5;
 // The slot the game writes at every turn end ("オートセーブ").
 inline constexpr int kAutoSaveSlot = 0;
 // Version 3 adds the scenario script and the message log; version 2 files
-// are still read (no scenario named, an empty log).
-inline constexpr std::uint32_t kSaveFormatVersion = 3;
+// are still read (no scenario named, an empty log). Version 4 appends the
+// order log after the message log; older files load with a log that says
+// the orders before them are not known.
+inline constexpr std::uint32_t kSaveFormatVersion = 4;
 inline constexpr std::uint32_t kOldestReadableSaveVersion = 2;
 
 // $XDG_DATA_HOME/velmora, else ~/.local/share/velmora.
@@ -51,6 +54,10 @@ std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
 std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
                                       const GameState& base, std::string* field_outside);
 
+// The order log written beside a slot as text: "Save3.orders.txt",
+// "AutoSave.orders.txt".
+std::filesystem::path SlotOrdersPath(const std::filesystem::path& dir, int slot);
+
 // Writes slot 1..5 through a temporary file renamed over the slot. On failure
 // shows "エラー" with the file and the reason, keeps the old slot, returns false.
 bool SaveGame(const GameState& state, Frontend& frontend, const std::filesystem::path& dir,
@@ -63,6 +70,11 @@ bool LoadGame(GameState& state, Frontend& frontend, const std::filesystem::path&
 // The same, with the scenario tables the file does not hold taken from base.
 bool LoadGameOnto(GameState& state, const GameState& base, Frontend& frontend,
                   const std::filesystem::path& dir, int slot);
+
+// Writes a file as the slots are written (a temporary file renamed over
+// it, synced); the reason on failure.
+std::optional<std::string> WriteFileReplacing(const std::filesystem::path& target,
+                                              const std::vector<std::uint8_t>& bytes);
 
 // The message for slot 1..5 ("セーブ3") or the autosave, when it holds no file.
 std::string EmptySlotMessage(int slot);

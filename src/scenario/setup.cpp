@@ -8,6 +8,7 @@
 #include "files/paths.h"
 #include "model/fleet_ops.h"
 #include "model/labels.h"
+#include "model/version.h"
 #include "scenario/land_mask.h"
 #include "scenario/script.h"
 #include "scenario/unit_data.h"
@@ -318,6 +319,10 @@ bool SetupScenario(GameState& state, Frontend& frontend, const fs::path& snr, st
     if (ec) script = snr;
     try {
         RunSetup(state, frontend, script, findings);
+        // The order log names what replays it.
+        state.Orders.Scenario = script.string();
+        state.Orders.Seed = seed;
+        state.Orders.Version = std::string(kVersionNumber);
         return true;
     } catch (const ScenarioError& e) {
         // A value outside the limits is already among the findings.

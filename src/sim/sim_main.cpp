@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,7 +15,11 @@
 #include "model/game_state.h"
 #include "orders/air_report.h"
 #include "orders/auto_commander.h"
+#include "orders/bug_report.h"
+#include "orders/logged_frontend.h"
+#include "orders/orders.h"
 #include "orders/orders_script.h"
+#include "orders/outcome_json.h"
 #include "scenario/bundled_scenarios.h"
 #include "scenario/campaign.h"
 #include "scenario/diagnostics.h"
@@ -33,6 +36,7 @@ struct Options {
     std::string Scenario;
     bool Demo = false;
     std::uint64_t Seed = 1;
+    bool SeedGiven = false;
     std::optional<int> Turns;
     bool Events = false;
     std::string SaveDir = DefaultSaveDirectory().string();
@@ -45,6 +49,8 @@ struct Options {
     bool Json = false;
     std::string Orders;
     bool Campaign = false;
+    std::string Replay;
+    std::string LogOrders;
 };
 
 // Scenarios a campaign run plays at most: a chain that leads back to a
@@ -54,8 +60,9 @@ constexpr int kCampaignLimit = 20;
 constexpr const char* kUsage =
     "usage: velmora-sim SCENARIO.snr|--demo [--seed N] [--turns N] [--events] [--save-dir D]\n"
     "                   [--save-after K --save-slot S] [--load S] [--auto-player]\n"
-    "                   [--orders FILE]\n"
+    "                   [--orders FILE] [--log-orders FILE]\n"
     "       velmora-sim SCENARIO.snr|--demo --campaign [--seed N] [--auto-player]\n"
+    "       velmora-sim --replay BUNDLE.tar\n"
     "       velmora-sim SCENARIO.snr|--demo --batch N [--jobs J] [--auto-player] [--turns N] "
     "[--json]\n";
 
@@ -87,6 +94,12 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->type_name("S");
     app.add_option("--orders", o.Orders, "Play the player's orders of a script")
         ->type_name("FILE");
+    auto* replay = app.add_option("--replay", o.Replay,
+                                  "Play again the game of a bug report bundle and check its state")
+                       ->type_name("BUNDLE");
+    replay->excludes(scenario)->excludes("--demo")->excludes("--orders");
+    app.add_option("--log-orders", o.LogOrders, "Write the game's order log to FILE at the end")
+        ->type_name("FILE");
     app.add_flag("--auto-player", o.AutoPlayer,
                  "An automatic commander gives the player's orders every turn");
     auto* batch = app.add_option("--batch", o.Batch, "Play seeds 1..N and print one table")
@@ -98,7 +111,7 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->needs(batch);
     app.add_flag("--json", o.Json, "Print the batch report as JSON")->needs(batch);
     batch->excludes("--seed")->excludes("--events")->excludes("--load")->excludes("--save-after");
-    batch->excludes("--orders");
+    batch->excludes("--orders")->excludes(replay);
     app.add_flag("--campaign", o.Campaign,
                  "Play on into the scenario each script names after a win or a loss, one line "
                  "per scenario")
@@ -107,39 +120,18 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->excludes("--load")
         ->excludes("--save-after")
         ->excludes("--orders")
-        ->excludes("--events");
-    app.callback([&o] {
+        ->excludes("--events")
+        ->excludes(replay);
+    app.callback([&o, &app] {
+        o.SeedGiven = app.count("--seed") > 0;
         if (o.Demo) {
             o.Scenario = DemoScenarioFile().string();
             if (o.Scenario.empty())
                 throw CLI::ValidationError("--demo", "the demo scenario is not installed");
         }
-        if (o.Scenario.empty()) throw CLI::RequiredError("scenario (or --demo)");
+        if (o.Scenario.empty() && o.Replay.empty())
+            throw CLI::RequiredError("scenario (or --demo, or --replay)");
     });
-}
-
-nlohmann::ordered_json FleetJson(int index, const TFleet& f) {
-    int ships = std::clamp(f.ShipCount, 0, kShipSlots);
-    long long durability = 0;
-    for (int s = 0; s < ships; ++s) durability += f.Ships[static_cast<std::size_t>(s)].Durability;
-    return {{"index", index},           {"side", int{f.Side}},    {"active", int{f.Active}},
-            {"x", f.Position.X},        {"y", f.Position.Y},      {"ships", f.ShipCount},
-            {"durability", durability}, {"detect", f.DetectLevel}};
-}
-
-std::string OutcomeJson(const GameState& s) {
-    nlohmann::ordered_json fleets = nlohmann::ordered_json::array();
-    for (int i = 0; i < kFleetCount; ++i)
-        fleets.push_back(FleetJson(i, s.FleetTable[static_cast<std::size_t>(i)]));
-    nlohmann::ordered_json out = {{"turn", s.Turn},
-                                  {"hour", s.Hour},
-                                  {"player_score", s.PlayerScore},
-                                  {"computer_score", s.ComputerScore},
-                                  {"lost_player", s.LostShipsPlayer.Count},
-                                  {"lost_computer", s.LostShipsComputer.Count},
-                                  {"intercept", s.InterceptTally},
-                                  {"fleets", std::move(fleets)}};
-    return out.dump();
 }
 
 void ReportFindings(const Diagnostics& diag) {
@@ -151,6 +143,24 @@ void ReportFindings(const Diagnostics& diag) {
             std::cerr << FormatFinding(f) << "\n";
         }
     }
+}
+
+// The replay of a bundle must end where the player's game was when the
+// bundle was made.
+int CompareWithBundle(const std::string& file, const BugReportBundle& bundle, const GameState& replayed,
+                      const std::string& outcome) {
+    const std::unique_ptr<GameState> saved = DecodeSave(bundle.State, replayed);
+    if (!saved) {
+        std::cerr << file << ": its " << kBundleState << " is not a save of this version\n";
+        return 1;
+    }
+    const std::string expected = OutcomeJson(*saved);
+    if (expected == outcome) {
+        std::cerr << file << ": the replay reaches the state the bundle was made in\n";
+        return 0;
+    }
+    std::cerr << file << ": the replay ends in another state than the bundle's game:\n" << expected << "\n";
+    return 1;
 }
 
 int RunBatch(const Options& o) {
@@ -245,33 +255,55 @@ int Run(const Options& o) {
     std::ostream* echo = o.Events ? &std::cout : nullptr;
     // A script that cannot be read stops the run before anything is played.
     std::optional<OrdersScript> script;
-    if (!o.Orders.empty()) {
-        std::string error;
-        script = ReadOrdersScript(o.Orders, error);
-        if (!script) {
-            std::cerr << error << "\n";
-            return kBadUsage;
+    std::optional<BugReportBundle> bundle;
+    std::string scenario = o.Scenario;
+    std::string error;
+    if (!o.Orders.empty()) script = ReadOrdersScript(o.Orders, error);
+    if (!o.Replay.empty()) {
+        bundle = ReadBugReport(o.Replay, error);
+        if (bundle) script = ParseOrdersScript(bundle->Orders, o.Replay + ":" + std::string(kBundleOrders), error);
+        if (script && !script->IsLog()) {
+            error = o.Replay + ": its order log names no seed";
+            script.reset();
         }
+        if (script) scenario = script->Scenario;
+        if (script && ScenarioFilesHash(scenario) != bundle->ScenarioHash)
+            std::cerr << o.Replay << ": warning: the files of " << scenario
+                      << " differ from those the game was played with\n";
+    }
+    if ((!o.Orders.empty() || !o.Replay.empty()) && !script) {
+        std::cerr << error << "\n";
+        return kBadUsage;
     }
     RecordingFrontend frontend(echo);
     frontend.AimUnansweredAttacks(true);
     auto state = std::make_unique<GameState>();
+    // The answers of an order log come from it; every answer goes into the
+    // game's own log, as in the desktop game.
+    LoggedFrontend logged(frontend, *state);
+    // An order log names the seed its game was played with.
+    const bool log = script && script->IsLog();
+    const std::uint64_t seed = log && !o.SeedGiven ? *script->Seed : o.Seed;
     Diagnostics diag;
-    bool ready = SetupScenario(*state, frontend, o.Scenario, o.Seed, &diag);
+    bool ready = SetupScenario(*state, logged, scenario, seed, &diag);
     ReportFindings(diag);
     if (!ready) return kBadUsage;
     if (o.LoadSlot && !LoadGame(*state, frontend, o.SaveDir, *o.LoadSlot)) {
         std::cerr << SlotPath(o.SaveDir, *o.LoadSlot).string() << ": not a save file\n";
         return kBadUsage;
     }
-    int turns = o.Turns.value_or(std::max(0, state->LastTurn - state->Turn));
+    // A log plays the turn ends the player gave, no more.
+    int turns = o.Turns.value_or(log ? script->TurnEnds() : std::max(0, state->LastTurn - state->Turn));
     if (o.SaveAfter && *o.SaveAfter > turns) {
         std::cerr << "--save-after " << *o.SaveAfter << ": the run has only " << turns
                   << " turn ends\n";
         return kBadUsage;
     }
     std::optional<OrdersPlayer> orders;
-    if (script) orders.emplace(std::move(*script), *state, frontend, o.SaveDir, std::cerr);
+    if (script) {
+        orders.emplace(std::move(*script), *state, logged, frontend, o.SaveDir, std::cerr);
+        logged.SetReplySource(&*orders);
+    }
     for (int done = 0;; ++done) {
         if (o.SaveAfter && *o.SaveAfter == done &&
             !SaveGame(*state, frontend, o.SaveDir, *o.SaveSlot)) {
@@ -281,15 +313,26 @@ int Run(const Options& o) {
         if (done == turns) break;
         if (o.AutoPlayer) CommandPlayerFleets(*state, frontend);
         if (orders) orders->PlayTurn();
-        EndTurn(*state, frontend);
+        OrderEndTurn(*state, logged);
+        if (orders) orders->FinishTurn();
         if (o.Events && orders) {
             for (const std::string& line : PlayerAirStatus(*state)) std::cout << line << "\n";
         }
         // The transcript is echoed as it happens; keeping it would only grow.
         frontend.ClearTranscript();
     }
-    std::cout << OutcomeJson(*state) << "\n";
-    return 0;
+    // The orders the player gave after the last turn end.
+    if (log) orders->PlayTurn();
+    const std::string outcome = OutcomeJson(*state);
+    std::cout << outcome << "\n";
+    if (!o.LogOrders.empty()) {
+        const std::string text = OrderLogText(state->Orders);
+        if (auto failure = WriteFileReplacing(o.LogOrders, {text.begin(), text.end()})) {
+            std::cerr << o.LogOrders << ": " << *failure << "\n";
+            return 1;
+        }
+    }
+    return bundle ? CompareWithBundle(o.Replay, *bundle, *state, outcome) : 0;
 }
 
 }  // namespace

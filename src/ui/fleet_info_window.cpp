@@ -300,7 +300,7 @@ void UnitDataWindow::scuttleShown() {
     if (!question_->confirm(QStringLiteral("自沈"),
                             QStringLiteral("%1 を自沈させますか？").arg(name)))
         return;
-    if (ScuttleShip(*state_, fleet_, slot_)) {
+    if (OrderScuttle(*state_, fleet_, slot_)) {
         scuttled_ = true;
         accept();
     }

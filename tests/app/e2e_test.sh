@@ -31,6 +31,8 @@ export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" VELMORA_NO_AUDIO_D
 # conversation in this file; the test waits for those lines, never for a
 # fixed time. Captions are held until they are skipped.
 export VELMORA_TYPING_REPORT="$work/progress.log" VELMORA_CAPTION_MS=600000
+# At its end the program writes its final state and its order log here.
+export VELMORA_FINAL_STATE="$work/final.json"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 : >"$VELMORA_TYPING_REPORT"
 
@@ -208,6 +210,29 @@ keys_act() {
 polls=0
 wait_for "the key list after a dialog closed (no click in between)" keys_act
 echo "after a dialog: F1 acted without a click"
+# Orders for the replay below: a waypoint by "移動" and a map click, a save,
+# two turns, the save loaded back (its order log with it), one more turn.
+slot_written() { [ -s "$XDG_DATA_HOME/velmora/Save1.orders.txt" ]; }
+next_turn() {  # next_turn N: Return until the caption says turn N
+    polls=0
+    turn_ends_to() {
+        turn_caption_is "$1" && return 0
+        [ $((polls++ % 10)) -eq 0 ] && press_on_main Return
+        return 1
+    }
+    wait_for "turn $1" turn_ends_to "$1"
+}
+press_on_main m
+xdotool mousemove --window "$caption_window" 500 200 click 1
+press_on_main ctrl+1
+wait_for "the save in slot 1" slot_written
+next_turn 4
+next_turn 5
+press_on_main alt+1
+wait_for "the load of slot 1" turn_caption_is 3
+next_turn 4
+echo "orders given: a waypoint, a save, two turns, the save loaded, one turn"
+
 # "ゲ－ム" -> "終了" by its key.
 press_on_main ctrl+q
 ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -219,5 +244,17 @@ if ! ended; then
     echo "FAIL: velmora did not end when its window closed"
     finish 1
 fi
+# The order log played headless reaches the desktop game's final state.
+[ -s "$VELMORA_FINAL_STATE" ] || fail "no final state was written"
+grep -q '^reply \|^select \|^click 2 left' "$VELMORA_FINAL_STATE.orders.txt" || fail "the order log holds no orders"
+"$build/velmora-sim" "$scenario" --orders "$VELMORA_FINAL_STATE.orders.txt" >"$work/replayed.json" 2>"$work/replay.err" ||
+    fail "velmora-sim could not play the order log: $(cat "$work/replay.err")"
+if ! cmp -s "$VELMORA_FINAL_STATE" "$work/replayed.json"; then
+    echo "desktop:  $(cat "$VELMORA_FINAL_STATE")"
+    echo "replayed: $(cat "$work/replayed.json")"
+    cat "$VELMORA_FINAL_STATE.orders.txt"
+    fail "the replayed game ends in another state"
+fi
+echo "the order log replays headless to the same final state"
 echo "1 passed, 0 failed"
 finish 0

@@ -120,6 +120,14 @@ void PlaySomeTurns(GameState& s) {
     s.Victory.Damaged[0][1] = 1;
     s.ScenarioFile = "/elsewhere/Strait/strait.snr";
     s.MessageLog = {{4, 8, "エラー: 弾薬がありません"}, {5, 9, "敵機来襲\t二波"}, {5, 9, ""}};
+    s.Orders = {"/elsewhere/Strait/strait.snr", 3, "1.00", {}};
+    s.Orders.Lines = {{1, "select 0"}, {1, "end"}, {5, "reply number ok 12"}};
+}
+
+// What precedes the checksum in a version 4 file: the order log's length and text.
+void DropOrderLog(std::vector<std::uint8_t>& bytes, const GameState& s) {
+    const std::size_t tail = 4 + OrderLogText(s.Orders).size();
+    bytes.erase(bytes.end() - 4 - static_cast<std::ptrdiff_t>(tail), bytes.end() - 4);
 }
 
 TEST_F(SaveGameTest, LoadRestoresTheSavedGame) {
@@ -240,6 +248,7 @@ TEST_F(SaveGameTest, VersionTwoFileLoadsWithAnEmptyLog) {
     played->ScenarioFile.clear();
     played->MessageLog.clear();
     std::vector<std::uint8_t> bytes = EncodeSave(*played);
+    DropOrderLog(bytes, *played);
     constexpr std::size_t kScenarioSlot = 1233992;
     ASSERT_EQ(bytes[kScenarioSlot] | bytes[kScenarioSlot + 1], 0);  // the empty text
     const std::size_t logCount = bytes.size() - 8;
@@ -258,8 +267,37 @@ TEST_F(SaveGameTest, VersionTwoFileLoadsWithAnEmptyLog) {
     EXPECT_TRUE(loaded->MessageLog.empty());
     EXPECT_EQ(loaded->ScenarioFile, "/here/Fixture/fixture.snr");
     played->ScenarioFile = loaded->ScenarioFile;
+    played->Orders = loaded->Orders;
     EXPECT_TRUE(*loaded == *played);
     EXPECT_EQ(DescribeSlot(folder_.path(), 4).What, SlotSummary::Kind::kSave);
+}
+
+// A save of the version before order logs (a file the previous release
+// wrote) loads; its log says that the orders before it are not known, and
+// the next save holds that log.
+TEST_F(SaveGameTest, VersionThreeFileLoadsWithALogThatSaysItStartsThere) {
+    const std::vector<std::uint8_t> bytes =
+        ReadAll(fs::path(VELMORA_TEST_DATA) / "saves/fixture-turn2-version3.sav");
+    ASSERT_EQ(bytes[8], 3);
+    const std::unique_ptr<GameState> loaded = DecodeSave(bytes, *set_up_);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Orders.Scenario, loaded->ScenarioFile);
+    ASSERT_EQ(loaded->Orders.Lines.size(), 1u);
+    EXPECT_EQ(loaded->Orders.Lines[0].Turn, loaded->Turn);
+    EXPECT_TRUE(loaded->Orders.Lines[0].Text.starts_with("# "));
+    const std::unique_ptr<GameState> again = DecodeSave(EncodeSave(*loaded), *set_up_);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Orders, loaded->Orders);
+}
+
+// Each save writes its order log beside the slot as text.
+TEST_F(SaveGameTest, TheOrderLogIsWrittenBesideTheSlot) {
+    auto played = FreshGame();
+    PlaySomeTurns(*played);
+    ASSERT_TRUE(SaveGame(*played, frontend_, folder_.path(), 3));
+    const std::vector<std::uint8_t> text = ReadAll(folder_.path() / "Save3.orders.txt");
+    EXPECT_EQ(std::string(text.begin(), text.end()), OrderLogText(played->Orders));
+    EXPECT_EQ(SlotOrdersPath(folder_.path(), kAutoSaveSlot), folder_.path() / "AutoSave.orders.txt");
 }
 
 // Damage that keeps the checksum right: each file either loads with every
