@@ -10,7 +10,6 @@
 #include "model/records.h"
 #include "model/play_counters.h"
 #include "model/rng.h"
-#include "model/route_grids.h"
 
 namespace velmora {
 
@@ -137,8 +136,6 @@ struct GameState {
     VictoryTotals Victory;
     bool VictoryShown = false;
 
-    // The computer's route search (not saved: every search starts afresh).
-    RouteSearchGrids RouteSearch;
     PlayCounters Counters;
 
     // Every message and report line shown, oldest first.
