@@ -120,6 +120,9 @@ void ShareCarrierAircraft(GameState& state, TFleet& fleet, int slot) {
             share[j] = Trunc(static_cast<double>(fleet.HangarCounts[j]) / hangar * carried);
     }
     for (std::size_t j = 0; j < 3; ++j) {
+        // The "+ 1" of the full-hangar share can ask for more of a kind than
+        // the hangar holds: the carrier takes at most what is there.
+        share[j] = std::clamp(share[j], 0, std::max(fleet.HangarCounts[j], 0));
         ship.AircraftAboardAtStart[j] = share[j];
         fleet.HangarCounts[j] -= share[j];
     }

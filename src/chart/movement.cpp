@@ -34,16 +34,33 @@ Point StepOffset(Point from, Point to, double length) {
     return {end.X - from.X, end.Y - from.Y};
 }
 
-// Takes the straight step when its line stays at sea, else detours.
+Point DetourEnd(const GameState& state, Point here, Point step, Point goal);
+
+// Behind a coast the probes from two neighbouring points can each pick the
+// other: a fleet would swing between them for ever. Whether the detour from
+// `here` to `p` is undone by the next turn's detour toward the same goal.
+bool DetourComesBack(const GameState& state, Point here, Point p, Point step, Point goal) {
+    const double length = std::hypot(static_cast<double>(step.X), static_cast<double>(step.Y));
+    if (p == here || p == goal || length <= 0) return false;
+    const Point next = StepOffset(p, goal, length);
+    const Point ahead = OntoMapPicture(Offset(p, next));
+    return LandOnLine(state, p.X, p.Y, ahead.X, ahead.Y) != 0 &&
+           DetourEnd(state, p, next, goal) == here;
+}
+
+// Takes the straight step when its line stays at sea, else detours, and
+// stays rather than take a detour the next turn would undo.
 void StepOrDetour(GameState& state, TFleet& fleet, Point step, Point goal) {
     // A step that would leave the chart ends at its edge (a goal near the edge
     // is passed by a full step, which took fleets off the map for good).
     Point target = OntoMapPicture(Offset(fleet.Position, step));
     if (LandOnLine(state, fleet.Position.X, fleet.Position.Y, target.X, target.Y) == 0) {
         fleet.Position = target;
-    } else {
-        DetourStep(state, fleet, step, goal);
+        return;
     }
+    const Point here = fleet.Position;
+    DetourStep(state, fleet, step, goal);
+    if (DetourComesBack(state, here, fleet.Position, step, goal)) fleet.Position = here;
 }
 
 void StepFleetToward(GameState& state, TFleet& fleet, Point goal) {
@@ -60,6 +77,9 @@ void SettleOnDestination(TFleet& fleet) {
 
 // The oldest waypoint is within reach: consume waypoints from the oldest on
 // up to the first one beyond reach (or all of them) and step toward it.
+// When every waypoint is within reach the fleet ends on the newest one: a
+// full step toward it went past it, and a fleet replanned onto the same
+// point from there came back past it, swinging between two points for ever.
 void PassReachedWaypoints(GameState& state, TFleet& fleet, int count) {
     int m = count - 1;
     std::int64_t distance = 0;
@@ -70,7 +90,12 @@ void PassReachedWaypoints(GameState& state, TFleet& fleet, int count) {
     m = std::max(m, 0);
     fleet.RouteLength = m;
     if (distance == 0) return;
-    StepFleetToward(state, fleet, fleet.Route[static_cast<std::size_t>(m)]);
+    const Point goal = fleet.Route[static_cast<std::size_t>(m)];
+    if (distance < fleet.Speed) {
+        StepOrDetour(state, fleet, {goal.X - fleet.Position.X, goal.Y - fleet.Position.Y}, goal);
+        return;
+    }
+    StepFleetToward(state, fleet, goal);
 }
 
 void MoveFleet(GameState& state, TFleet& fleet) {
@@ -164,6 +189,19 @@ Probe BestDetourProbe(const GameState& state, Point from, Point goal) {
     return best;
 }
 
+// Where a detour from `here` ends: the straight step's end when that is
+// sea, else a short step toward the probe point closest to the goal.
+Point DetourEnd(const GameState& state, Point here, Point step, Point goal) {
+    Point p = Offset(here, step);
+    if (!OnMapPicture(p)) p = here;
+    if (state.LandMask.IsLand(p.X, p.Y)) {
+        Probe best = BestDetourProbe(state, here, goal);
+        p = best.found ? best.point : here;
+        if (!OnMapPicture(p)) p = here;
+    }
+    return p;
+}
+
 }  // namespace
 
 void MoveFleets(GameState& state) {
@@ -177,14 +215,7 @@ void MoveFleets(GameState& state) {
 }
 
 void DetourStep(GameState& state, TFleet& fleet, Point step, Point goal) {
-    const Point here = fleet.Position;
-    Point p = Offset(here, step);
-    if (!OnMapPicture(p)) p = here;
-    if (state.LandMask.IsLand(p.X, p.Y)) {
-        Probe best = BestDetourProbe(state, here, goal);
-        p = best.found ? best.point : here;
-        if (!OnMapPicture(p)) p = here;
-    }
+    const Point p = DetourEnd(state, fleet.Position, step, goal);
     if (p.X == 0 && p.Y == 0) return;
     fleet.Position = p;
 }

@@ -238,4 +238,20 @@ void ResolveLosses(GameState& state, Frontend& frontend, TFleet& fleet,
     RaiseTypeSuppression(state, fleet, before, sunk);
 }
 
+bool ResolveFirstLoss(GameState& state, Frontend& frontend, TFleet& fleet) {
+    fleet.ShipCount = ShipsIn(fleet);
+    for (int slot = 0; slot < fleet.ShipCount; ++slot) {
+        TShip& ship = fleet.Ships[static_cast<std::size_t>(slot)];
+        if (ship.Durability > 0) continue;
+        if (state.ShipTypeOf(ship) >= kGroundBase) {
+            DestroyInstallation(state, frontend, fleet, ship);
+        } else {
+            SinkShip(state, frontend, fleet, slot);
+            fleet.Speed = SlowestSpeed(fleet);
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace velmora

@@ -29,4 +29,9 @@ void ApplySystemDamage(GameState& state, Frontend& frontend, TShip& ship, int se
 void ResolveLosses(GameState& state, Frontend& frontend, TFleet& fleet,
                    const ShipTypeCounts& before);
 
+// The encounter's closing check: only the first unit at Durability 0 or
+// less is handled as the loss pass would (sunk, or an installation marked
+// destroyed again). Returns whether there was one.
+bool ResolveFirstLoss(GameState& state, Frontend& frontend, TFleet& fleet);
+
 }  // namespace velmora

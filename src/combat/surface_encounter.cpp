@@ -6,6 +6,7 @@
 #include "chart/geometry.h"
 #include "combat/attack_targets.h"
 #include "combat/battle_stage.h"
+#include "combat/damage.h"
 #include "combat/fleet_totals.h"
 #include "combat/missile_attack.h"
 #include "model/fleet_ops.h"
@@ -99,8 +100,12 @@ void Encounter(GameState& state, Frontend& ui, int i, int j, bool& view_open) {
 
     PlayerSalvo(state, ui, player, enemy);
     ComputerSalvo(state, ui, p, enemy);
-    // Each salvo ends with the loss pass over the fleet it struck, so the
-    // sunk ships are gone and destroyed installations marked by now.
+    // Each salvo ends with the loss pass over the fleet it struck; the
+    // closing check still looks at both fleets, so an installation already
+    // at 0 beside a live ship is marked destroyed even when no salvo
+    // reached it, and one just destroyed is reported again.
+    ResolveFirstLoss(state, ui, state.Fleet(i));
+    ResolveFirstLoss(state, ui, state.Fleet(j));
 }
 
 }  // namespace

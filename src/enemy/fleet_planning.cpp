@@ -1,6 +1,7 @@
 #include "enemy/fleet_planning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -308,6 +309,58 @@ void Merge(GameState& state, int i, int j) {
     ScatterMarkers(state, j);
 }
 
+// The waypoint a fleet steers for; its destination when it has none.
+Point SteeringPoint(const TFleet& fleet) {
+    const int n = std::clamp(fleet.RouteLength, 0, kRouteSlots);
+    return n > 0 ? fleet.Route[static_cast<std::size_t>(n - 1)] : fleet.Destination;
+}
+
+bool BeyondReach(const TFleet& fleet, Point p) {
+    return std::llabs(static_cast<std::int64_t>(p.X) - fleet.Position.X) +
+               std::llabs(static_cast<std::int64_t>(p.Y) - fleet.Position.Y) >=
+           fleet.Speed;
+}
+
+// Whether the new steering point lies behind the fleet as seen along the old.
+bool TurnsBack(Point here, Point old_goal, Point new_goal) {
+    const std::int64_t ax = std::int64_t{old_goal.X} - here.X;
+    const std::int64_t ay = std::int64_t{old_goal.Y} - here.Y;
+    const std::int64_t bx = std::int64_t{new_goal.X} - here.X;
+    const std::int64_t by = std::int64_t{new_goal.Y} - here.Y;
+    return ax * bx + ay * by < 0;
+}
+
+// The course a fleet held when its orders for the turn began.
+struct Course {
+    std::array<Point, kRouteSlots> route;
+    int length = 0;
+    Point destination;
+    Point steering;
+    bool on_the_way = false;  // waypoints ahead that this turn will not use up
+};
+
+// A fleet with one waypoint left stops short of it once within reach:
+// only a farther one keeps it on its way.
+Course CourseOf(const TFleet& fleet) {
+    const Point steering = SteeringPoint(fleet);
+    const bool on_the_way =
+        fleet.RouteLength >= 2 || (fleet.RouteLength == 1 && BeyondReach(fleet, steering));
+    return {fleet.Route, fleet.RouteLength, fleet.Destination, steering, on_the_way};
+}
+
+// Routes are planned afresh many turns (each turn a target is in sight, each
+// night), and from two neighbouring points, or for two targets picked in
+// turn, the search can pick goals on opposite sides: the fleet then swings
+// between them for ever. A fleet still on its way keeps that course when its
+// new orders would turn it back; at its end it takes the new orders.
+void KeepCourseAgainstTurningBack(TFleet& fleet, const Course& held) {
+    if (!held.on_the_way || !fleet.Active) return;
+    if (!TurnsBack(fleet.Position, held.steering, SteeringPoint(fleet))) return;
+    fleet.Route = held.route;
+    fleet.RouteLength = held.length;
+    fleet.Destination = held.destination;
+}
+
 // Target choice of the turn step: a barely seen fleet by its size and some
 // luck, a well seen one by its carriers, failing those by its worth.
 void ChooseTargetInSight(GameState& state, int f) {
@@ -371,6 +424,7 @@ void OrderOneFleet(GameState& state, int f, FleetFlags& split_now) {
     TFleet& fleet = FleetAt(state, f);
     ScuttleCrippledShips(state, f);
     if (!fleet.Active) return;
+    const Course held = CourseOf(fleet);
     if (fleet.RouteLength < 1) {
         PlanComputerFleet(state, f);
         ScatterMarkers(state, f);
@@ -389,6 +443,7 @@ void OrderOneFleet(GameState& state, int f, FleetFlags& split_now) {
     if (!fleet.Active) return;
     ChooseTargetInSight(state, f);
     SendTransportsToBase(state, f);
+    KeepCourseAgainstTurningBack(fleet, held);
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ double DurabilityShare(const GameState& state, const TFleet& fleet) {
     return full > 0 ? static_cast<double>(now) / static_cast<double>(full) : 1.0;
 }
 
+long long TotalDurabilityOf(const TFleet& fleet) {
+    long long total = 0;
+    for (int i = 0; i < ShipsIn(fleet); ++i)
+        total += std::max(0, fleet.Ships[static_cast<std::size_t>(i)].Durability);
+    return total;
+}
+
 // The index of the record of `table` nearest to `from` that `wanted` accepts.
 template <std::size_t N, typename Wanted>
 std::optional<int> Nearest(const std::array<TFleet, N>& table, Point from, Wanted wanted) {
@@ -80,10 +87,12 @@ std::optional<Point> NearestHomeBase(const GameState& state, const TFleet& fleet
                       }));
 }
 
-// The nearest base of the computer's that the player's side knows of.
+// The nearest base of the computer's that the player's side knows of and a
+// landing can take: a fortress is left alone.
 std::optional<Point> NearestEnemyBase(const GameState& state, const TFleet& fleet) {
     return PositionOf(state, Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
-                          return IsFoundEnemy(state, f) && FleetHasInstallation(state, f);
+                          return IsFoundEnemy(state, f) && FleetHasInstallation(state, f) &&
+                                 !FleetHasFortress(state, f);
                       }));
 }
 
@@ -120,6 +129,15 @@ void SailTo(GameState& state, Point goal) {
     const TFleet* fleet = SelectedFleetRecord(state);
     if (fleet == nullptr || fleet->Position == goal) return;
     AddWaypoint(state, goal);
+}
+
+// A fleet stops short of its last waypoint, but one whose waypoints are all
+// within a turn's reach ends on the newest: the goal given twice puts the
+// fleet on it (a convoy lands only within 10 pixels of the base).
+void SailOnto(GameState& state, Point goal) {
+    SailTo(state, goal);
+    const TFleet* fleet = SelectedFleetRecord(state);
+    if (fleet != nullptr && fleet->RouteLength > 0) AddWaypoint(state, goal);
 }
 
 // Search the three sectors facing `towards`, and no others.
@@ -170,7 +188,10 @@ void FormAirGroups(GameState& state, RecordingFrontend& ui, int index, bool grou
     FormationSession session(state, index);
     if (session.DeckCapacity() <= 0) return;
     if (session.Patrol() == 0) {
-        const int patrol = static_cast<int>(session.Hangar()[0] * kAutoPatrolShare);
+        // Found by the enemy's search aircraft, a fleet can expect a raid.
+        const bool found = state.FleetTable[static_cast<std::size_t>(index)].DetectLevel > 0;
+        const double share = found ? kAutoFoundPatrolShare : kAutoPatrolShare;
+        const int patrol = static_cast<int>(session.Hangar()[0] * share);
         Enter(session, ui, FormationBox::kPatrol, std::min(patrol, DeckRoom(session)));
     }
     if (session.Search() == 0) Enter(session, ui, FormationBox::kSearch, kAutoScouts);
@@ -190,14 +211,59 @@ void FormAirGroups(GameState& state, RecordingFrontend& ui, int index, bool grou
     session.Decide();
 }
 
-// The nearest found enemy of the kind a weapon load is for: bases for the
-// anti-ground load, fleets at sea for the anti-ship load. Fortresses are
-// left alone.
-std::optional<int> NearestTargetFor(const GameState& state, const TFleet& fleet, int load) {
-    return Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
-        return IsFoundEnemy(state, f) && !FleetHasFortress(state, f) &&
-               FleetHasInstallation(state, f) == (load == 1);
-    });
+// What the player's side knows a found fleet holds, by type.
+ShipTypeCounts KnownCounts(const GameState& state, const TFleet& f) {
+    return CountShipsByType(state, f, f.DetectLevel);
+}
+
+// The closest of the player's bases and loaded convoys to a point.
+double DistanceToWhatWeGuard(const GameState& state, Point p) {
+    double nearest = 1e9;
+    for (const TFleet& own : state.FleetTable) {
+        if (!own.Active || own.Side != state.PlayerSide) continue;
+        if (!FleetHasInstallation(state, own) && !CarriesLandingSupplies(state, own)) continue;
+        nearest = std::min(nearest, MapDistance(own.Position, p));
+    }
+    return nearest;
+}
+
+// How much a found fleet at sea is worth striking: carriers far above all,
+// then fleets closing on our bases and convoys, then the known ships.
+double StrikeValue(const GameState& state, const TFleet& target) {
+    const ShipTypeCounts c = KnownCounts(state, target);
+    double value = 1000.0 * c.Of(kCarrier) + 30.0 * c.Of(kBattleship) + 20.0 * c.Of(kTransport) +
+                   10.0 * c.Of(kCruiser) + 5.0 * c.Of(kDestroyer) + 1.0;
+    if (DistanceToWhatWeGuard(state, target.Position) < kAutoThreatReach) value += 200.0;
+    return value;
+}
+
+// The target for a weapon load among found enemies within `reach`: for the
+// anti-ship load the most valuable fleet at sea, for the anti-ground load
+// the nearest base. Fortresses are left alone.
+std::optional<int> TargetFor(const GameState& state, const TFleet& fleet, int load, double reach) {
+    std::optional<int> best;
+    double best_value = 0;
+    for (int i = 0; i < kFleetCount; ++i) {
+        const TFleet& f = state.FleetTable[static_cast<std::size_t>(i)];
+        if (!f.Active || !IsFoundEnemy(state, f) || FleetHasFortress(state, f)) continue;
+        if (FleetHasInstallation(state, f) != (load == 1) || TotalDurabilityOf(f) <= 0) continue;
+        const double d = MapDistance(fleet.Position, f.Position);
+        if (d > reach) continue;
+        const double value = load == 1 ? 1000.0 - d : StrikeValue(state, f);
+        if (!best || value > best_value) {
+            best = i;
+            best_value = value;
+        }
+    }
+    return best;
+}
+
+int LongestStrikeRange(const GameState& state, const TFleet& own, int load) {
+    int range = 0;
+    for (const TAirUnit& unit : own.AirUnits) {
+        if (unit.AttackKind == load) range = std::max(range, StrikeRange(state, unit));
+    }
+    return range + kPlayerRangeAllowance;
 }
 
 // By day, every ready group within reach of a target for its load takes off.
@@ -205,7 +271,8 @@ void LaunchStrikes(GameState& state, RecordingFrontend& ui, int index) {
     if (!IsLaunchHour(state.Hour)) return;
     const TFleet& own = state.FleetTable[static_cast<std::size_t>(index)];
     for (int load = 0; load <= 1; ++load) {
-        const std::optional<int> target = NearestTargetFor(state, own, load);
+        const std::optional<int> target =
+            TargetFor(state, own, load, LongestStrikeRange(state, own, load));
         if (!target) continue;
         const double d =
             MapDistance(own.Position, state.FleetTable[static_cast<std::size_t>(*target)].Position);
@@ -229,6 +296,20 @@ void LaunchStrikes(GameState& state, RecordingFrontend& ui, int index) {
     }
 }
 
+bool IsSurfaceGroup(const GameState& state, const TFleet& fleet) {
+    const ShipTypeCounts c = CountShipsByType(state, fleet);
+    return c.Of(kCarrier) == 0 && c.Of(kBattleship) + c.Of(kCruiser) + c.Of(kDestroyer) > 0 &&
+           !FleetHasInstallation(state, fleet);
+}
+
+// The loaded convoy a surface group escorts: the nearest one at sea.
+std::optional<int> ConvoyToEscort(const GameState& state, const TFleet& fleet) {
+    return Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
+        return f.Side == state.PlayerSide && &f != &fleet && CarriesLandingSupplies(state, f) &&
+               !FleetHasInstallation(state, f);
+    });
+}
+
 void CommandFleet(GameState& state, RecordingFrontend& ui, int index) {
     if (!SelectFleet(state, ui, index)) return;
     const TFleet& fleet = state.FleetTable[static_cast<std::size_t>(index)];
@@ -249,9 +330,17 @@ void CommandFleet(GameState& state, RecordingFrontend& ui, int index) {
         return;
     }
     if (CarriesLandingSupplies(state, fleet)) {
-        // Landing at the base puts the supplies ashore as landing points.
-        if (const auto base = NearestEnemyBase(state, fleet)) {
-            SailTo(state, *base);
+        // Landing at the base puts the supplies ashore as landing points;
+        // until one is known the convoy waits under its escort.
+        if (const auto base = NearestEnemyBase(state, fleet)) SailOnto(state, *base);
+        return;
+    }
+    if (IsSurfaceGroup(state, fleet)) {
+        // The escort keeps with the convoy and goes ahead of it to the base.
+        if (const auto convoy = ConvoyToEscort(state, fleet)) {
+            const TFleet& escorted = state.FleetTable[static_cast<std::size_t>(*convoy)];
+            const auto base = NearestEnemyBase(state, escorted);
+            SailTo(state, base ? *base : escorted.Position);
             return;
         }
     }

@@ -16,6 +16,11 @@ inline constexpr double kAutoRetireShare = 0.5;
 inline constexpr double kAutoStandOffShare = 0.6;
 // Share of the hangar's fighters kept over the fleet as patrol.
 inline constexpr double kAutoPatrolShare = 0.25;
+// Share once the enemy's search aircraft have found the fleet.
+inline constexpr double kAutoFoundPatrolShare = 0.4;
+// A found enemy fleet this close to one of our bases or loaded convoys
+// threatens it and is struck before others of its worth.
+inline constexpr double kAutoThreatReach = 150.0;
 // Search aircraft sent out each turn, when the hangar has them.
 inline constexpr int kAutoScouts = 4;
 

@@ -25,10 +25,17 @@ std::string OutcomeJson(const GameState& s) {
                                   {"hour", s.Hour},
                                   {"player_score", s.PlayerScore},
                                   {"computer_score", s.ComputerScore},
+                                  {"victory_player", nullptr},
+                                  {"victory_computer", nullptr},
                                   {"lost_player", s.LostShipsPlayer.Count},
                                   {"lost_computer", s.LostShipsComputer.Count},
                                   {"intercept", s.InterceptTally},
                                   {"fleets", std::move(fleets)}};
+    // The victory window's totals, once the last turn has evaluated them.
+    if (s.VictoryShown) {
+        out["victory_player"] = s.Victory.PlayerTotal;
+        out["victory_computer"] = s.Victory.ComputerTotal;
+    }
     return out.dump();
 }
 

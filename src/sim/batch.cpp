@@ -78,6 +78,64 @@ void CountTurn(const FleetTableCopy& before, const GameState& after, GameOutcome
     }
 }
 
+// Computer fleets that swing: back on the point of two turns before and off
+// the point of the turn before, more than three turns running.
+class SwingWatch {
+  public:
+    void Observe(const GameState& state) {
+        for (std::size_t i = 0; i < kFleetCount; ++i) {
+            const TFleet& fleet = state.FleetTable[i];
+            Track& t = tracks_[i];
+            if (!fleet.Active || fleet.Side != state.ComputerSide) {
+                t = Track{t.swung};
+                continue;
+            }
+            const Point p = fleet.Position;
+            const bool back = t.seen >= 2 && p == t.two_ago && p != t.one_ago;
+            t.streak = back ? t.streak + 1 : 0;
+            if (t.streak > kSwingTurns) t.swung = true;
+            t.two_ago = t.one_ago;
+            t.one_ago = p;
+            ++t.seen;
+        }
+    }
+    int Count() const {
+        return static_cast<int>(
+            std::count_if(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.swung; }));
+    }
+
+  private:
+    static constexpr int kSwingTurns = 3;
+    struct Track {
+        bool swung = false;
+        int seen = 0;
+        int streak = 0;
+        Point two_ago{};
+        Point one_ago{};
+    };
+    std::array<Track, kFleetCount> tracks_{};
+};
+
+// Who holds each installation, by fleet: the side, or -1 for no installation.
+using Holders = std::array<int, kFleetCount>;
+
+Holders InstallationHolders(const GameState& state) {
+    Holders holders;
+    for (std::size_t i = 0; i < kFleetCount; ++i) {
+        const TFleet& fleet = state.FleetTable[i];
+        holders[i] = fleet.Active && FleetHasInstallation(state, fleet) ? int{fleet.Side} : -1;
+    }
+    return holders;
+}
+
+void CountChangesOfHands(const GameState& state, const Holders& start, GameOutcome& game) {
+    const Holders end = InstallationHolders(state);
+    for (std::size_t i = 0; i < kFleetCount; ++i) {
+        if (start[i] < 0 || end[i] < 0 || start[i] == end[i]) continue;
+        ++(end[i] == state.PlayerSide ? game.CapturesByPlayer : game.CapturesByComputer);
+    }
+}
+
 void CountSunk(const GameState& state, GameOutcome& game) {
     const std::array<const LostShipList*, 2> lists{&state.LostShipsPlayer,
                                                    &state.LostShipsComputer};
@@ -101,6 +159,10 @@ nlohmann::json ToJson(const GameOutcome& g) {
             {"encounters", g.Encounters},
             {"landings", g.Landings},
             {"captures", g.Captures},
+            {"captures_by_player", g.CapturesByPlayer},
+            {"captures_by_computer", g.CapturesByComputer},
+            {"victory_totals", g.VictoryTotals},
+            {"swinging_fleets", g.SwingingFleets},
             {"computer_merges", g.ComputerMerges},
             {"computer_splits", g.ComputerSplits},
             {"computer_distance", g.ComputerDistance},
@@ -122,6 +184,10 @@ GameOutcome FromJson(const nlohmann::json& j) {
     g.Encounters = j.at("encounters").get<int>();
     g.Landings = j.at("landings").get<std::array<int, 2>>();
     g.Captures = j.at("captures").get<int>();
+    g.CapturesByPlayer = j.at("captures_by_player").get<int>();
+    g.CapturesByComputer = j.at("captures_by_computer").get<int>();
+    g.VictoryTotals = j.at("victory_totals").get<std::array<int, 2>>();
+    g.SwingingFleets = j.at("swinging_fleets").get<int>();
     g.ComputerMerges = j.at("computer_merges").get<int>();
     g.ComputerSplits = j.at("computer_splits").get<int>();
     g.ComputerDistance = j.at("computer_distance").get<int>();
@@ -230,7 +296,14 @@ std::vector<Metric> Metrics() {
     m.push_back({"encounters", [](const GameOutcome& g) { return g.Encounters; }});
     m.push_back({"player landings", [](const GameOutcome& g) { return g.Landings[0]; }});
     m.push_back({"computer landings", [](const GameOutcome& g) { return g.Landings[1]; }});
-    m.push_back({"captures", [](const GameOutcome& g) { return g.Captures; }});
+    m.push_back({"base capture points", [](const GameOutcome& g) { return g.Captures; }});
+    m.push_back({"bases taken by the player", [](const GameOutcome& g) { return g.CapturesByPlayer; }});
+    m.push_back(
+        {"bases taken by the computer", [](const GameOutcome& g) { return g.CapturesByComputer; }});
+    m.push_back({"player victory total", [](const GameOutcome& g) { return g.VictoryTotals[0]; }});
+    m.push_back(
+        {"computer victory total", [](const GameOutcome& g) { return g.VictoryTotals[1]; }});
+    m.push_back({"swinging computer fleets", [](const GameOutcome& g) { return g.SwingingFleets; }});
     m.push_back({"computer merges", [](const GameOutcome& g) { return g.ComputerMerges; }});
     m.push_back({"computer splits", [](const GameOutcome& g) { return g.ComputerSplits; }});
     m.push_back(
@@ -277,6 +350,9 @@ GameOutcome PlayBatchGame(const std::filesystem::path& scenario, std::uint64_t s
     }
     const int total = turns.value_or(std::max(0, state->LastTurn - state->Turn));
     auto before = std::make_unique<FleetTableCopy>();
+    const Holders holders_at_start = InstallationHolders(*state);
+    SwingWatch swings;
+    swings.Observe(*state);
     for (int t = 0; t < total; ++t) {
         if (auto_player) CommandPlayerFleets(*state, ui);
         ui.ClearTranscript();
@@ -294,16 +370,19 @@ GameOutcome PlayBatchGame(const std::filesystem::path& scenario, std::uint64_t s
         CountTurn(*before, *state, game);
         game.Encounters += CountLines(ui.Transcript(), kEncounterLine);
         game.Captures += CountLines(ui.Transcript(), kCaptureLine);
+        swings.Observe(*state);
         ++game.Turns;
     }
     CountSunk(*state, game);
+    CountChangesOfHands(*state, holders_at_start, game);
+    game.SwingingFleets = swings.Count();
     game.Scores = {state->PlayerScore, state->ComputerScore};
     game.ComputerMerges = state->Counters.ComputerMerges;
     game.ComputerSplits = state->Counters.ComputerSplits;
     if (ui.Victory) {
         game.Finished = true;
         game.Outcome = ui.Victory->Outcome;
-        game.Scores = {ui.Victory->Totals[0], ui.Victory->Totals[1]};
+        game.VictoryTotals = {ui.Victory->Totals[0], ui.Victory->Totals[1]};
     }
     return game;
 }

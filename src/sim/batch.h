@@ -19,12 +19,16 @@ struct GameOutcome {
     bool Finished = false;  // the scenario's last turn was reached
     std::string Outcome;    // the victory report's words, empty when unfinished
     int Turns = 0;
-    std::array<int, 2> Scores{};               // player, computer
+    std::array<int, 2> Scores{};               // running scores: player, computer
     std::array<std::array<int, 8>, 2> Sunk{};  // [side][ship type 0..7]
     std::array<int, 2> Strikes{};              // strike groups launched, by side
     int Encounters = 0;
     std::array<int, 2> Landings{};  // landings at a base, by side
-    int Captures = 0;
+    int Captures = 0;                    // "基地制圧成功" messages (points for a destroyed base)
+    int CapturesByPlayer = 0;            // installations the computer held at the start, the player at the end
+    int CapturesByComputer = 0;          // and the other way round
+    std::array<int, 2> VictoryTotals{};  // the victory window's totals, when it was shown
+    int SwingingFleets = 0;  // computer fleets that swung between two points 4+ turns running
     int ComputerMerges = 0;
     int ComputerSplits = 0;
     int ComputerDistance = 0;  // map pixels sailed by the computer's fleets

@@ -81,6 +81,21 @@ TEST_F(ReorganisationTest, CarrierSharesOfTwoCarriers) {
     }
 }
 
+// Capacity 40 + 40, but the carrier that stays cannot take aircraft aboard:
+// landing capacity 40 = hangar 20/10/10. Trunc(share + 1) asks 21/11/11,
+// less the excess of 3 from the fighters: 18/11/11, one more attack and
+// search aircraft than the hangar holds. The carrier takes what is there.
+TEST_F(ReorganisationTest, ACarrierNeverTakesMoreThanTheHangarHolds) {
+    SetCarrierCapacity(40);
+    TFleet& source = PlaceFleet(*state, 0, {100, 100}, {kCarrierClass, kCarrierClass});
+    source.Ships[0].DeckState = 1;  // cannot land
+    source.HangarCounts = {20, 10, 10, 0, 0, 0};
+
+    ASSERT_TRUE(MoveShipWithAircraft(*state, 1, 0, 1));
+    EXPECT_EQ(Hangar(1), (std::array<std::int32_t, 3>{18, 10, 10}));
+    EXPECT_EQ(Hangar(0), (std::array<std::int32_t, 3>{2, 0, 0}));
+}
+
 TEST_F(ReorganisationTest, AnEmptyHangarMovesNoAircraft) {
     SetCarrierCapacity(40);
     PlaceFleet(*state, 0, {100, 100}, {kCarrierClass, kCarrierClass});

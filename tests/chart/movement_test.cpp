@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"ScanStopsInTheMiddle", {{110, 100}, {100, 300}, {500, 500}}, {100, 130}, 1},
         // All waypoints in reach: the scan ends on the newest, which is the point.
         RouteCase{"AllInReachEndsOnPoint", {{110, 100}, {100, 100}}, {100, 100}, 0},
+        // All in reach, the newest elsewhere: the fleet ends on it, not a full
+        // step past it (from where a replanned route led back past it again).
+        RouteCase{"AllInReachEndsOnTheNewest", {{110, 100}, {120, 105}}, {120, 105}, 0},
         RouteCase{"NoWaypoint", {}, {100, 100}, 0}),
     [](const auto& info) { return info.param.name; });
 
@@ -68,11 +71,12 @@ TEST(MoveFleets, FleetWithoutWaypointsTakesItsDestinationWhenInReach) {
 }
 
 TEST(MoveFleets, AFullStepPastAWaypointEndsAtTheChartsEdge) {
-    // Both waypoints in reach: the fleet steps a full 30 toward the newest,
-    // (120, 0), which would carry it 27 pixels above the chart.
+    // The oldest waypoint in reach, the newest (138, 0) 40 away by the
+    // scan's measure but 28 in a straight line: the full step of 30 toward
+    // it would carry the fleet above the chart.
     auto state = NewState();
-    TFleet& fleet = PlaceFleet(*state, 14, {118, 3}, {}, 30);
-    SetRoute(fleet, {{119, 2}, {120, 0}});
+    TFleet& fleet = PlaceFleet(*state, 14, {118, 20}, {}, 30);
+    SetRoute(fleet, {{119, 19}, {138, 0}});
     MoveFleets(*state);
     EXPECT_TRUE(OnMapPicture(fleet.Position)) << fleet.Position.X << "," << fleet.Position.Y;
     EXPECT_EQ(fleet.Position.Y, 0);
@@ -132,6 +136,26 @@ TEST(MoveFleets, StepAcrossLandBecomesADetour) {
     EXPECT_FALSE(state->LandMask.IsLand(fleet.Position.X, fleet.Position.Y));
     EXPECT_EQ(LandOnLine(*state, 100, 100, fleet.Position.X, fleet.Position.Y), 0);
     EXPECT_EQ(fleet.RouteLength, 1);
+}
+
+// Before a thick coast, with the goal straight behind it, the probes from
+// (300, 199) pick (310, 199) and from there pick (300, 199) again: the
+// fleet stays rather than swing between the two for ever.
+TEST(MoveFleets, ADetourTheNextTurnWouldUndoIsNotTaken) {
+    auto state = NewState();
+    FillLand(*state, 0, 200, 790, 400);
+    TFleet& fleet = PlaceFleet(*state, 14, {300, 190}, {}, 16);
+    SetRoute(fleet, {{300, 450}});
+    std::vector<Point> seen;
+    for (int turn = 0; turn < 6; ++turn) {
+        MoveFleets(*state);
+        seen.push_back(fleet.Position);
+    }
+    for (std::size_t t = 2; t < seen.size(); ++t) {
+        const bool swung = seen[t] == seen[t - 2] && seen[t] != seen[t - 1];
+        EXPECT_FALSE(swung) << "turn " << t << " back at " << seen[t].X << "," << seen[t].Y;
+    }
+    EXPECT_EQ(seen.back().Y, 199);  // as close to the goal as the coast allows
 }
 
 class Detour : public ::testing::Test {

@@ -128,6 +128,19 @@ TEST_F(MissileAttack, SurvivorsAreSharedWithTheRemainderToTheLastShip) {
     EXPECT_EQ(CountContaining(lines, "ハープーン 4発が吹雪型駆逐艦を攻撃。"), 1);
 }
 
+// Group 9 asking for 3 battleships and 1 cruiser of a fleet with one
+// battleship engages two ships; the 12 missiles go 6 and 6 to them, none
+// lost to a share for the battleships that are not there.
+TEST_F(MissileAttack, AMixedGroupDividesAmongTheShipsActuallyEngaged) {
+    TFleet& target = Target(kComputerFleet, {1, 2, 2, 2});
+    TAirUnit salvo = Salvo(12, 9, {3, 1, 0});
+    LaunchFleetMissiles(*state, frontend, salvo, target);
+    const auto lines = BattleLines(frontend);
+    EXPECT_EQ(CountContaining(lines, "ハープーン 6発が大和型戦艦を攻撃。"), 1);
+    EXPECT_EQ(CountContaining(lines, "ハープーン 6発が高雄型巡洋艦を攻撃。"), 1);
+    EXPECT_EQ(CountContaining(lines, "のポイントディフェンス"), 2);
+}
+
 TEST_F(MissileAttack, AShareStoppedByPointDefenceStillRollsOnce) {
     TFleet& target = Target(kPlayerFleet, {3});
     target.Ships[0].PointDefence = 1000;

@@ -101,6 +101,49 @@ TEST_F(EncounterTest, FleetsWithoutDurabilityMeetNobody) {
               (std::vector<std::string>{std::string("SetBattleCaption\t") + std::string(kSurfaceBattleCaption)}));
 }
 
+// The closing check looks at both fleets whatever the salvos reached: a base
+// already at 0 beside a live ship (the player chose no target) is destroyed
+// with its capture turn set, and a base the player's salvo destroys is
+// reported by the salvo's loss pass and again by the check.
+TEST_F(EncounterTest, TheClosingCheckMarksADestroyedBaseEvenWithoutASalvo) {
+    constexpr int kBaseClass = 2;
+    struct Case {
+        const char* name;
+        int player_missiles;
+        const char* aim;
+        int reports;
+    };
+    const Case cases[] = {
+        {"no target chosen", 0, "0 0 0 0", 1},
+        {"the player's salvo destroys it", 40, "6 1 0 0", 2},  // "地上基地", one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = NewState(3);
+        SetClass(*state, kCruiserClass, kCruiser, 100);
+        SetClass(*state, kBaseClass, kGroundBase, 1);
+        AircraftType& missile = testing::SetType(*state, 1, "SSM-1");
+        missile.BombPower = 10;
+        missile.BombAccuracy = 100;
+        state->Turn = 7;
+        TFleet& own = PlaceFleet(*state, 0, {300, 300}, {kCruiserClass});
+        own.MissileSalvo.WeaponKey = "SSM-1";
+        own.Ships[0].MissileLoad = c.player_missiles;
+        TFleet& enemy = PlaceFleet(*state, 13, {310, 300}, {kBaseClass, kCruiserClass});
+        enemy.Ships[1].MissileLoad = 0;
+        if (c.player_missiles == 0) enemy.Ships[0].Durability = 0;
+        for (TFleet& f : state->FleetTable) f.EngagedFleet = kNotEngaged;
+        RecordingFrontend frontend;
+        frontend.Answer(c.aim);
+        ResolveSurfaceEncounters(*state, frontend);
+        EXPECT_EQ(testing::CountContaining(testing::BattleLines(frontend), "を破壊しました。"),
+                  c.reports);
+        EXPECT_EQ(enemy.Ships[0].DeckState, 4);
+        EXPECT_EQ(enemy.Ships[0].CaptureTurn, 9);
+        EXPECT_EQ(enemy.ShipCount, 2);
+    }
+}
+
 TEST_F(EncounterTest, PrepareFleetSalvoSumsMissilesAndTakesTheFirstShipsModels) {
     TFleet& fleet = PlaceFleet(*state, 0, {0, 0}, {kCruiserClass, kCruiserClass});
     fleet.Ships[0].MissileLoad = 8;

@@ -64,6 +64,34 @@ TEST_F(FleetPlanningTest, AfterHourEighteenCarriersSailForTheSouthEdge) {
     EXPECT_EQ(fleet.RouteLength, 1);
 }
 
+// Night orders send a fleet without transports for the south edge. A fleet
+// still on its way north keeps its course rather than turn back (renewed
+// orders that turned it back every turn made fleets swing); one at the end
+// of its route takes the new orders.
+TEST_F(FleetPlanningTest, AFleetOnItsWayIsNotTurnedBackByRenewedOrders) {
+    struct Case {
+        const char* name;
+        std::vector<Point> oldest_first;
+        int length;
+        Point destination;
+    };
+    const Case cases[] = {
+        {"on its way north", {{400, 200}, {400, 100}}, 2, {400, 100}},
+        {"at its last waypoint", {{400, 290}}, 0, {400, kMapHeight}},
+        {"heading south anyway", {{400, 400}, {400, 500}}, 0, {400, kMapHeight}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFleet& fleet = Computer(14, {400, 300}, {kDestroyerClass});
+        testing::SetRoute(fleet, c.oldest_first);
+        fleet.Destination = c.oldest_first.back();
+        state->Hour = 20;
+        Orders();
+        EXPECT_EQ(fleet.RouteLength, c.length);
+        EXPECT_EQ(fleet.Destination, c.destination);
+    }
+}
+
 TEST_F(FleetPlanningTest, TransportsSailForTheBaseWithSuppliesAndSouthOfItWithout) {
     Computer(13, {600, 200}, {kBaseClass});
     TFleet& convoy = Computer(14, {100, 100}, {kTransportClass});

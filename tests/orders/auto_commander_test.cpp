@@ -113,12 +113,40 @@ TEST_F(AutoCommanderTest, ConvoyWithSuppliesSailsForTheNearestKnownEnemyBase) {
     TFleet& near_base = PlaceFleet(*state, 18, {420, 260}, {kBaseClass});
     near_base.DetectLevel = 1;
     Enemy({400, 350});  // nearer than the base, but not what a convoy is for
+    TFleet& escort = Player(1, {100, 100}, {kDestroyerClass});
     CommandPlayerFleets(*state, ui);
     EXPECT_EQ(Goal(convoy), (Point{420, 260}));
+    // Given twice, the goal is where a convoy ends once in reach: on the
+    // base, close enough to land.
+    EXPECT_EQ(convoy.RouteLength, 2);
+    EXPECT_EQ(convoy.Route[1], (Point{420, 260}));
+    // The surface group escorts it there rather than chase the enemy.
+    EXPECT_EQ(Goal(escort), (Point{420, 260}));
 
     convoy.Ships[0].Supplies = 0;  // landed: it joins the hunt like any surface group
     CommandPlayerFleets(*state, ui);
     EXPECT_EQ(Goal(convoy), (Point{400, 350}));
+}
+
+// Two found fleets in reach: the carrier group is struck though the
+// destroyers are nearer; once found, a fleet keeps a larger patrol up.
+TEST_F(AutoCommanderTest, StrikesTheCarriersFirstAndPatrolsMoreOnceFound) {
+    TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
+    fleet.Ships[0].DeckStandby = 40;
+    fleet.Ships[0].AircraftCapacity = 60;
+    fleet.HangarCounts = {20, 20, 6, 0, 0, 0};
+    fleet.DetectLevel = 1;
+    state->AircraftTypeTable[1].Range = 300;
+    Enemy({400, 300});
+    TFleet& carriers = PlaceFleet(*state, 13, {400, 220}, {kCarrierClass});
+    carriers.DetectLevel = 3;
+    state->Hour = 3;
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.CapReady, static_cast<int>(20 * kAutoFoundPatrolShare));
+    fleet.AirUnits[0].State = kAirReady;
+    state->Hour = 8;
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.AirUnits[0].StrikeTarget, 13);
 }
 
 TEST_F(AutoCommanderTest, KeepsThePlayersSelection) {

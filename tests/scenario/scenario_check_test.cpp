@@ -395,6 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
     AuthoringMistakes, BrokenCopyCheckTest,
     ::testing::Values(
         // Side files.
+        BrokenCopy{"ConvoyWithoutSupplies",
+                   [](const FixtureCopy& c) {
+                       c.Edit("Fixture/ShipData/a0.dat", "豊浦丸1号 50", "豊浦丸1号 0");
+                       c.Edit("Fixture/ShipData/a0.dat", "豊浦丸2号 50", "豊浦丸2号 0");
+                   },
+                   "Fixture/ShipData/a0.dat:7: warning: 艦隊 15 "
+                   "の輸送船はどれも物資 (列 3) を積んでいないため、この艦隊は揚陸できません"},
         BrokenCopy{"PatrolFighterChangesOnTheLastLine",
                    [](const FixtureCopy& c) {
                        c.Edit(kJ0, "0 霞雲 夕凪 0 3 6 0 0", "0 霞雲 夕凪 0 3 6 0 2");

@@ -1,5 +1,6 @@
 #include "scenario/check/side_file_check.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,26 @@ void CheckBaseFleet(CheckRun& run, const GameState& state, const fs::path& file,
     }
 }
 
+// A convoy lands only what its ships carry: transports without supplies,
+// and no escort with any, can never take or strengthen a base.
+void CheckConvoySupplies(CheckRun& run, const GameState& state, const fs::path& file, int fleet,
+                         int first_line) {
+    const TFleet& convoy = state.FleetTable[static_cast<std::size_t>(fleet)];
+    bool transports = false;
+    const int ships = std::clamp(convoy.ShipCount, 0, kShipSlots);
+    for (int i = 0; i < ships; ++i) {
+        const TShip& ship = convoy.Ships[static_cast<std::size_t>(i)];
+        const int type = state.ClassOf(ship).ShipType();
+        if (type == kTransport) transports = true;
+        const bool lands = type == kTransport || type == kDestroyer || type == kCruiser;
+        if (lands && ship.Supplies > 0) return;
+    }
+    if (!transports) return;
+    run.Warn(file, first_line,
+             "艦隊 " + std::to_string(fleet) +
+                 " の輸送船はどれも物資 (列 3) を積んでいないため、この艦隊は揚陸できません");
+}
+
 SideFileFacts CheckSideFile(CheckRun& run, GameState& state, const fs::path& file, Side side) {
     SideFileFacts facts;
     facts.File = file;
@@ -235,6 +256,7 @@ SideFileFacts CheckSideFile(CheckRun& run, GameState& state, const fs::path& fil
         f.IsBase = fleet.Active && FleetHasInstallation(state, fleet);
         CheckPatrolFighter(run, file, i, fighters[static_cast<std::size_t>(i)]);
         if (f.IsBase) CheckBaseFleet(run, state, file, i, f.FirstLine);
+        if (fleet.Active && !f.IsBase) CheckConvoySupplies(run, state, file, i, f.FirstLine);
     }
     return facts;
 }
