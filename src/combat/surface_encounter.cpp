@@ -5,6 +5,7 @@
 
 #include "chart/geometry.h"
 #include "combat/attack_targets.h"
+#include "combat/battle_summary.h"
 #include "combat/battle_stage.h"
 #include "combat/fleet_totals.h"
 #include "combat/missile_attack.h"
@@ -90,6 +91,7 @@ void Encounter(GameState& state, Frontend& ui, int i, int j, bool& view_open) {
         ui.ShowBattleFleetView(e);
         view_open = true;
     }
+    BeginExchange(state);
     AimGuns(player, enemy);
     Announce(state, ui, player, enemy, player_is_i);
     player.DetectLevel = kFullyIdentified;
@@ -101,6 +103,7 @@ void Encounter(GameState& state, Frontend& ui, int i, int j, bool& view_open) {
     ComputerSalvo(state, ui, p, enemy);
     // Each salvo ends with the loss pass over the fleet it struck, so the
     // sunk ships are gone and destroyed installations marked by now.
+    CloseExchange(state, ui);
 }
 
 }  // namespace

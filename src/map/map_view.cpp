@@ -1,11 +1,14 @@
 #include "map/map_view.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 #include "files/picture.h"
 #include "map/map_painter.h"
+#include "orders/map_hints.h"
 #include "ui/compressed_image.h"
 #include "ui/fonts.h"
 
@@ -126,6 +129,21 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     emit moved(mapPoint(event->position()));
+}
+
+// Hovering over a fleet or contact symbol tells what is known of it.
+bool MapView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const std::string tip =
+        showingTitle_ ? std::string() : SymbolTooltip(state_, mapPoint(help->pos()));
+    if (tip.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+    }
+    return true;
 }
 
 }  // namespace velmora::map

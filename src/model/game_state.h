@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "model/battle_tally.h"
 #include "model/play_counters.h"
 #include "model/rng.h"
 #include "model/route_grids.h"
@@ -140,6 +141,7 @@ struct GameState {
     // The computer's route search (not saved: every search starts afresh).
     RouteSearchGrids RouteSearch;
     PlayCounters Counters;
+    BattleTally Tally;  // after-action lines (not saved)
 
     // Every message and report line shown, oldest first.
     std::vector<LogEntry> MessageLog;
