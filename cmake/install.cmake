@@ -1,5 +1,6 @@
-# What `cmake --install` puts where (GNUInstallDirs), the man pages built
-# with scdoc, and the Debian package made by `cpack -G DEB`.
+# What `cmake --install` puts where (GNUInstallDirs) and the man pages built
+# with scdoc. The Debian packages (debian/) install the same tree, with the
+# programs in games/.
 
 find_program(SCDOC scdoc REQUIRED)
 set(VELMORA_MAN_PAGES velmora velmora-sim velmora-check)
@@ -24,37 +25,33 @@ endif()
 install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenarios/ DESTINATION ${VELMORA_INSTALL_SCENARIOS_DIR})
 install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/data/velmora.desktop
+# One reverse-DNS id names the desktop entry, the AppStream metainfo, the
+# icon and the scenario file type's definition.
+set(VELMORA_APPSTREAM_ID io.github.velmora.Velmora)
+install(FILES ${CMAKE_SOURCE_DIR}/data/${VELMORA_APPSTREAM_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# AppStream: the id is the maintainers' address domain (c-seed-c48cb505.example)
-# reversed, hyphens as underscores; the screenshot's address is where the
-# publisher puts data/screenshots/title.png.
-set(VELMORA_APPSTREAM_ID example.c_seed_c48cb505.velmora)
-set(VELMORA_SCREENSHOT_URL "https://c-seed-c48cb505.example/velmora/screenshots/title.png"
-    CACHE STRING "Web address of data/screenshots/title.png named in the AppStream metainfo")
+install(FILES ${CMAKE_SOURCE_DIR}/data/${VELMORA_APPSTREAM_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${VELMORA_APPSTREAM_ID}.xml)
+# The screenshot is named only when a publisher gives the web address where
+# data/screenshots/title.png is served: no address, no screenshot element.
+set(VELMORA_SCREENSHOT_URL "" CACHE STRING
+    "Web address of data/screenshots/title.png named in the AppStream metainfo (none when empty)")
+set(VELMORA_APPSTREAM_SCREENSHOTS "")
+if(VELMORA_SCREENSHOT_URL)
+    string(CONCAT VELMORA_APPSTREAM_SCREENSHOTS
+        "  <screenshots>\n"
+        "    <screenshot type=\"default\">\n"
+        "      <caption>The title screen</caption>\n"
+        "      <image>${VELMORA_SCREENSHOT_URL}</image>\n"
+        "    </screenshot>\n"
+        "  </screenshots>")
+endif()
 set(metainfo ${CMAKE_BINARY_DIR}/${VELMORA_APPSTREAM_ID}.metainfo.xml)
-configure_file(${CMAKE_SOURCE_DIR}/data/velmora.metainfo.xml.in ${metainfo} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/${VELMORA_APPSTREAM_ID}.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/data/icons/velmora.svg
+install(FILES ${CMAKE_SOURCE_DIR}/data/icons/${VELMORA_APPSTREAM_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 48 128 256)
-    install(FILES ${CMAKE_SOURCE_DIR}/data/icons/${size}/velmora.png
+    install(FILES ${CMAKE_SOURCE_DIR}/data/icons/${size}/${VELMORA_APPSTREAM_ID}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-
-# The .deb: library dependencies come from dpkg-shlibdeps; what the game
-# loads at run time without linking it is listed by hand.
-set(CPACK_PACKAGE_NAME velmora)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Velmora developers <maintainers@users.noreply.c-seed-c48cb505.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based operational wargame of modern naval and air warfare")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Command six fleets, six submarine divisions and a base against a computer side on a sea map, one hour a turn. Includes one scenario and the scenario tools velmora-check and velmora-sim.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, timgm6mb-soundfont, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-ipafont-mincho, fonts-ipafont-gothic, libgl1-mesa-dri, qt6-translations-l10n")
-include(CPack)

@@ -25,8 +25,10 @@ packages=(
     fonts-ipafont-mincho fonts-ipafont-gothic libgl1-mesa-dri qt6-translations-l10n
     # tests of the desktop program
     xvfb xauth xdotool imagemagick
-    # tests of the installed tree and the .deb
+    # tests of the installed tree
     desktop-file-utils appstream man-db dpkg-dev file
+    # the Debian packages (dpkg-buildpackage, lintian, hardening-check)
+    debhelper fakeroot lintian devscripts
 )
 
 install_missing() {

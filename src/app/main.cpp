@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
+    // Ties the windows to the desktop entry (its icon, the Wayland app id).
+    QApplication::setDesktopFileName(QStringLiteral("io.github.velmora.Velmora"));
     velmora::ui::InstallJapaneseFonts();
     velmora::ui::InstallJapaneseTranslations(app);
 

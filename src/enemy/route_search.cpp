@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "air/air_units.h"
@@ -84,73 +85,163 @@ ScoringContext DetourContext(const GameState& state) {
     return context;
 }
 
-std::int32_t ScoreOrdinary(const RoutePath& path, Point aim, Point start,
-                           const ScoringContext& context) {
-    std::int32_t s = 0;
-    Point w = start;
-    int previous = 0;
-    for (int k = 0; k < path.Length; ++k) {
-        const int d = path[k];
-        s = Add(s, TurnTerm(d, previous));
-        previous = d;
-        w = ReplayStep(w, d);
-        s = Add(s, AimTerm(aim, w));
-        s = Add(s, NearnessTerm(aim, w));
-        const std::int64_t m = Manhattan(aim, w);
+// What one replayed step does to the score at a waypoint depends on the
+// waypoint alone, not on the path that led there: it is worked out once per
+// waypoint cell of a search. The sums that come before the first product or
+// quotient are added at once (int32 wrapping sums do not depend on grouping).
+struct StepTerms {
+    GridCell base;         // the cell holding the waypoint: the next step starts there
+    std::int64_t add = 0;  // added after the turn term (after the carriers on a detour)
+    bool doubled = false;
+    bool third = false;
+    bool off_map = false;
+    std::size_t first_carrier = 0;  // into the scorer's carrier terms
+};
+
+struct CarrierTerm {
+    std::int64_t add = 0;
+    bool tenth = false;
+};
+
+class RouteScorer {
+  public:
+    RouteScorer(bool detour, Point aim, Point start, ScoringContext context)
+        : detour_(detour),
+          aim_(aim),
+          start_cell_(CellOfPoint(start.X, start.Y)),
+          context_(std::move(context)),
+          slot_of_(kWindowCells, kUnknown) {}
+
+    std::int32_t Score(const RoutePath& path) {
+        std::int32_t s = 0;
+        GridCell from = start_cell_;
+        int previous = 0;
+        for (int k = 0; k < path.Length; ++k) {
+            const int d = path[k];
+            const StepTerms& t = TermsAt(NeighbourCell(from, d));
+            s = detour_ ? DetourStep(s, TurnTerm(d, previous), t)
+                        : OrdinaryStep(s, TurnTerm(d, previous), t);
+            previous = d;
+            from = t.base;
+        }
+        return Add(s, -10000 * static_cast<std::int64_t>(path.Length));
+    }
+
+  private:
+    std::int32_t OrdinaryStep(std::int32_t s, std::int64_t turn, const StepTerms& t) const {
+        s = Add(s, turn + t.add);
+        if (t.doubled) s = Times(s, 2);
+        if (t.third) s /= 3;
+        for (int i = 0; i < context_.player_fleets_in_band; ++i) s = Times(s, 100);
+        s = ApplyCarriers(s, t);
+        for (int i = 0; i < context_.player_fleets_close; ++i) s /= 3;
+        if (t.off_map) s /= 10;
+        return s;
+    }
+
+    std::int32_t DetourStep(std::int32_t s, std::int64_t turn, const StepTerms& t) const {
+        s = ApplyCarriers(Add(s, turn), t);
+        s = Add(s, t.add);
+        if (t.doubled) s = Times(s, 2);
+        if (t.third) s /= 3;
+        if (t.off_map) s /= 10;
+        return s;
+    }
+
+    std::int32_t ApplyCarriers(std::int32_t s, const StepTerms& t) const {
+        for (std::size_t i = 0; i < context_.carrier_positions.size(); ++i) {
+            const CarrierTerm& c = carriers_[t.first_carrier + i];
+            s = Add(s, c.add);
+            if (c.tenth) s /= 10;
+        }
+        return s;
+    }
+
+    const StepTerms& TermsAt(GridCell cell) {
+        const int dx = cell.X - start_cell_.X + kWindowReach;
+        const int dy = cell.Y - start_cell_.Y + kWindowReach;
+        // Paths cannot leave the window; the spare entry keeps it safe if one did.
+        const bool inside = dx >= 0 && dy >= 0 && dx < kWindowSide && dy < kWindowSide;
+        if (!inside) return spare_ = Work(cell);
+        std::int32_t& slot = slot_of_[static_cast<std::size_t>(dy * kWindowSide + dx)];
+        if (slot == kUnknown) {
+            slot = static_cast<std::int32_t>(terms_.size());
+            terms_.push_back(Work(cell));
+        }
+        return terms_[static_cast<std::size_t>(slot)];
+    }
+
+    StepTerms Work(GridCell cell) {
+        const Point w = CellPoint(cell);
+        StepTerms t;
+        t.base = CellOfPoint(w.X, w.Y);
+        t.first_carrier = carriers_.size();
+        const double penalty_base = detour_ ? 1500.0 : 800.0;
+        for (Point carrier : context_.carrier_positions) {
+            const double distance = MapDistance(w, carrier);
+            carriers_.push_back({RoundHalfEven(penalty_base - 100.0 * distance), distance < 80});
+        }
+        const std::int64_t m = Manhattan(aim_, w);
         const bool in_band = 100 < m && m < 200;
-        if (in_band) s = Add(s, 1000);
-        const int sector = SectorOf(aim, w, 400);
-        if (sector == 1 || sector == 2) s = Add(s, 1000);
-        if (sector >= 3 && sector <= 6 && in_band) s = Times(s, 2);
-        if (m < 100) s /= 3;
-        for (int i = 0; i < context.player_fleets_in_band; ++i) s = Times(s, 100);
-        for (Point carrier : context.carrier_positions) {
-            const double distance = MapDistance(w, carrier);
-            s = Add(s, RoundHalfEven(800.0 - 100.0 * distance));
-            if (distance < 80) s /= 10;
+        const int sector = SectorOf(aim_, w, 400);
+        const bool ahead = sector == 1 || sector == 2;
+        t.add = AimTerm(aim_, w) + NearnessTerm(aim_, w) + (ahead ? 1000 : 0);
+        if (detour_) {
+            if (m > 100 && m < context_.strike_range) t.add += 1000;
+            t.doubled = ahead && in_band;
+        } else {
+            if (in_band) t.add += 1000;
+            t.doubled = sector >= 3 && sector <= 6 && in_band;
         }
-        for (int i = 0; i < context.player_fleets_close; ++i) s /= 3;
-        if (!OnMapPicture(w)) s /= 10;
+        t.third = m < 100;
+        t.off_map = !OnMapPicture(w);
+        return t;
     }
-    return Add(s, -10000 * static_cast<std::int64_t>(path.Length));
+
+    // Each step moves at most two cells: the window holds every cell of a
+    // path of kRoutePathDigits steps.
+    static constexpr int kWindowReach = 2 * kRoutePathDigits + 1;
+    static constexpr int kWindowSide = 2 * kWindowReach + 1;
+    static constexpr std::size_t kWindowCells = static_cast<std::size_t>(kWindowSide) * kWindowSide;
+    static constexpr std::int32_t kUnknown = -1;
+
+    bool detour_;
+    Point aim_;
+    GridCell start_cell_;
+    ScoringContext context_;
+    std::vector<std::int32_t> slot_of_;
+    std::vector<StepTerms> terms_;
+    StepTerms spare_;
+    std::vector<CarrierTerm> carriers_;
+};
+
+constexpr int kLastStepCell = 49;
+
+bool SearchStaysInGrid(GridCell origin) {
+    return origin.X - kRouteSearchReach >= 0 && origin.Y - kRouteSearchReach >= 0 &&
+           origin.X + kRouteSearchReach <= kLastStepCell &&
+           origin.Y + kRouteSearchReach <= kLastStepCell;
 }
 
-std::int32_t ScoreDetour(const RoutePath& path, Point aim, Point start,
-                         const ScoringContext& context) {
-    std::int32_t s = 0;
-    Point w = start;
-    int previous = 0;
-    for (int k = 0; k < path.Length; ++k) {
-        const int d = path[k];
-        s = Add(s, TurnTerm(d, previous));
-        previous = d;
-        w = ReplayStep(w, d);
-        for (Point carrier : context.carrier_positions) {
-            const double distance = MapDistance(w, carrier);
-            s = Add(s, RoundHalfEven(1500.0 - 100.0 * distance));
-            if (distance < 80) s /= 10;
-        }
-        s = Add(s, NearnessTerm(aim, w) + AimTerm(aim, w));
-        const std::int64_t m = Manhattan(aim, w);
-        if (m > 100 && m < context.strike_range) s = Add(s, 1000);
-        const int sector = SectorOf(aim, w, 400);
-        if (sector == 1 || sector == 2) {
-            s = Add(s, 1000);
-            if (100 < m && m < 200) s = Times(s, 2);
-        }
-        if (m < 100) s /= 3;
-        if (!OnMapPicture(w)) s /= 10;
-    }
-    return Add(s, -10000 * static_cast<std::int64_t>(path.Length));
-}
-
-void CollectCandidates(RouteSearchGrids& grids) {
-    for (int y = 0; y < kRouteGridSize; ++y) {
-        for (int x = 0; x < kRouteGridSize; ++x) {
-            if (grids.RouteVisited(x, y) != 0) continue;
-            if (static_cast<int>(grids.Candidates.size()) >= kRouteCandidateSlots) return;
-            grids.Candidates.push_back({x, y});
-        }
+void Explore(RouteSearchGrids& grids, int x, int y, int budget, int incoming,
+             const RoutePath& path) {
+    // A cell is entered again only with more budget than it was left with
+    // (budgets left are never below 0).
+    if (budget <= 0 || x < 0 || y < 0 || x > kLastStepCell || y > kLastStepCell) return;
+    if (!grids.Covers(x, y) || grids.RouteBudget(x, y) >= budget) return;
+    std::int32_t& count = grids.RoutePathCount(x, y);
+    if (budget == 1) ++count;
+    grids.RouteBudget(x, y) = budget - 1;
+    grids.MarkReached(x, y);
+    if (count >= 0 && count < kRoutePathSlots) grids.RoutePaths(x, y, count) = path;
+    if (path.Length >= kRoutePathDigits) return;
+    const int back = OppositeDirection(incoming);
+    for (int d = 1; d <= 6; ++d) {
+        if (d == back) continue;
+        RoutePath longer = path;
+        longer.Append(d);
+        const GridCell next = NeighbourCell({x, y}, d);
+        Explore(grids, next.X, next.Y, budget - 1, d, longer);
     }
 }
 
@@ -219,28 +310,42 @@ Point ReplayStep(Point from, int direction) {
     return CellPoint(NeighbourCell(CellOfPoint(from.X, from.Y), direction));
 }
 
-void ResetRouteSearch(GameState& state) { state.RouteSearch.Clear(); }
+GridCell RouteSearchOrigin(const TFleet& fleet) {
+    const int cell = fleet.Detour == 0 ? kOrdinaryStepCell : kDetourStepCell;
+    return {fleet.Position.X / cell, fleet.Position.Y / cell};
+}
 
-void ExploreRoutes(GameState& state, int x, int y, int budget, int incoming,
-                   const RoutePath& path) {
-    constexpr int kLastStepCell = 49;
-    if (x < 0 || y < 0 || x > kLastStepCell || y > kLastStepCell) return;
-    RouteSearchGrids& grids = state.RouteSearch;
-    if (grids.RouteBudget(x, y) >= budget) return;
-    std::int32_t& count = grids.RoutePathCount(x, y);
-    if (budget == 1) ++count;
-    grids.RouteBudget(x, y) = budget - 1;
-    grids.RouteVisited(x, y) = 0;
-    if (count >= 0 && count < kRoutePathSlots) grids.RoutePaths(x, y, count) = path;
-    if (path.Length >= kRoutePathDigits) return;
-    const int back = OppositeDirection(incoming);
+RouteSearchGrids ExploreRoutes(GridCell origin) {
+    RouteSearchGrids grids(origin);
     for (int d = 1; d <= 6; ++d) {
-        if (d == back) continue;
-        RoutePath longer = path;
-        longer.Append(d);
-        const GridCell next = NeighbourCell({x, y}, d);
-        ExploreRoutes(state, next.X, next.Y, budget - 1, d, longer);
+        RoutePath label;
+        label.Append(d);
+        Explore(grids, origin.X, origin.Y, kRouteSearchSteps, d, label);
     }
+    return grids;
+}
+
+std::vector<RoutePath> CandidatePaths(const RouteSearchGrids& grids) {
+    std::vector<RoutePath> paths;
+    const GridCell o = grids.Origin();
+    for (int y = o.Y - kRouteSearchReach; y <= o.Y + kRouteSearchReach; ++y) {
+        for (int x = o.X - kRouteSearchReach; x <= o.X + kRouteSearchReach; ++x) {
+            if (!grids.Reached(x, y)) continue;
+            const int last_slot = std::min(grids.RoutePathCount(x, y), kRoutePathSlots - 1);
+            for (int slot = 0; slot <= last_slot; ++slot) paths.push_back(grids.RoutePaths(x, y, slot));
+        }
+    }
+    return paths;
+}
+
+const std::vector<RoutePath>& RouteCandidates(GridCell origin,
+                                              std::vector<RoutePath>& edge_paths) {
+    // Any origin well inside the grid, one on an even row and one on an odd.
+    static const std::array<std::vector<RoutePath>, 2> kInside{
+        CandidatePaths(ExploreRoutes({20, 20})), CandidatePaths(ExploreRoutes({20, 21}))};
+    if (SearchStaysInGrid(origin)) return kInside[static_cast<std::size_t>(origin.Y % 2)];
+    edge_paths = CandidatePaths(ExploreRoutes(origin));
+    return edge_paths;
 }
 
 std::int32_t RouteTurnScore(int digit, int previous) {
@@ -248,19 +353,15 @@ std::int32_t RouteTurnScore(int digit, int previous) {
     return t == 5 ? 100000 : (8 - t) * 1000;
 }
 
-RoutePath BestRoutePath(const RouteSearchGrids& grids,
+RoutePath BestRoutePath(const std::vector<RoutePath>& paths,
                         const std::function<std::int32_t(const RoutePath&)>& score) {
     RoutePath best;
     std::int32_t best_score = 0;
-    for (const RouteCell& cell : grids.Candidates) {
-        const int last_slot = std::min(grids.RoutePathCount(cell.X, cell.Y), kRoutePathSlots - 1);
-        for (int slot = 0; slot <= last_slot; ++slot) {
-            const RoutePath& path = grids.RoutePaths(cell.X, cell.Y, slot);
-            const std::int32_t value = score(path);
-            if (value > best_score) {
-                best_score = value;
-                best = path;
-            }
+    for (const RoutePath& path : paths) {
+        const std::int32_t value = score(path);
+        if (value > best_score) {
+            best_score = value;
+            best = path;
         }
     }
     return best;
@@ -268,38 +369,23 @@ RoutePath BestRoutePath(const RouteSearchGrids& grids,
 
 std::int32_t ScoreRoute(const GameState& state, const RoutePath& path, const TFleet& fleet,
                         Point aim, Point start) {
-    return ScoreOrdinary(path, aim, start, OrdinaryContext(state, fleet));
+    return RouteScorer(false, aim, start, OrdinaryContext(state, fleet)).Score(path);
 }
 
 std::int32_t ScoreDetourRoute(const GameState& state, const RoutePath& path, Point aim,
                               Point start) {
-    return ScoreDetour(path, aim, start, DetourContext(state));
+    return RouteScorer(true, aim, start, DetourContext(state)).Score(path);
 }
 
 void PlanRoute(GameState& state, TFleet& fleet) {
-    ResetRouteSearch(state);
-    const int cell = fleet.Detour == 0 ? kOrdinaryStepCell : kDetourStepCell;
-    const int x = fleet.Position.X / cell;
-    const int y = fleet.Position.Y / cell;
-    for (int d = 1; d <= 6; ++d) {
-        RoutePath label;
-        label.Append(d);
-        ExploreRoutes(state, x, y, kRouteSearchSteps, d, label);
-    }
-    CollectCandidates(state.RouteSearch);
+    std::vector<RoutePath> edge_paths;
+    const std::vector<RoutePath>& paths = RouteCandidates(RouteSearchOrigin(fleet), edge_paths);
     const Point aim{fleet.LastSighting[0], fleet.LastSighting[1]};
-    RoutePath best;
-    if (fleet.Detour == 0) {
-        const ScoringContext context = OrdinaryContext(state, fleet);
-        best = BestRoutePath(state.RouteSearch, [&](const RoutePath& path) {
-            return ScoreOrdinary(path, aim, fleet.Position, context);
-        });
-    } else {
-        const ScoringContext context = DetourContext(state);
-        best = BestRoutePath(state.RouteSearch, [&](const RoutePath& path) {
-            return ScoreDetour(path, aim, fleet.Position, context);
-        });
-    }
+    const bool detour = fleet.Detour != 0;
+    RouteScorer scorer(detour, aim, fleet.Position,
+                       detour ? DetourContext(state) : OrdinaryContext(state, fleet));
+    const RoutePath best =
+        BestRoutePath(paths, [&](const RoutePath& path) { return scorer.Score(path); });
 
     if (best.Length == 0) {
         fleet.Destination = fleet.Position;

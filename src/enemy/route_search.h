@@ -5,18 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "enemy/route_grids.h"
 #include "model/game_state.h"
-#include "model/route_grids.h"
 
 namespace velmora {
-
-// A cell of either grid.
-struct GridCell {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    friend bool operator==(const GridCell&, const GridCell&) = default;
-};
 
 // Waypoint tiles are 60 x 60 pixels in rows 44 apart, odd rows shifted 29
 // to the right.
@@ -27,7 +21,6 @@ inline constexpr int kOddRowShift = 29;
 // Step-grid cell sizes of the ordinary and the detour search.
 inline constexpr int kOrdinaryStepCell = 30;
 inline constexpr int kDetourStepCell = 50;
-inline constexpr int kRouteSearchSteps = 5;
 
 // The neighbour of a cell in direction 1..6 (clockwise from up-right);
 // direction 0 (or any other) leaves the cell where it is.
@@ -48,10 +41,21 @@ Point CellPoint(GridCell cell);
 // holding `from`; the result is that cell's anchor.
 Point ReplayStep(Point from, int direction);
 
-void ResetRouteSearch(GameState& state);
-// Enumerates the paths from step-grid cell (x, y) with the given step
-// budget, coming in by `incoming` (whose opposite is not explored).
-void ExploreRoutes(GameState& state, int x, int y, int budget, int incoming, const RoutePath& path);
+// The step-grid cell a fleet's search starts from.
+GridCell RouteSearchOrigin(const TFleet& fleet);
+
+// Enumerates the paths of kRouteSearchSteps steps from a step-grid cell.
+RouteSearchGrids ExploreRoutes(GridCell origin);
+
+// The stored paths in the order they are scored: reached cells y outer and
+// x inner, each cell's slots in order.
+std::vector<RoutePath> CandidatePaths(const RouteSearchGrids& grids);
+
+// CandidatePaths(ExploreRoutes(origin)). Where the search stays inside the
+// grid the paths depend only on whether the origin's row is odd: they are
+// worked out once; near the edges they are searched into `edge_paths`.
+const std::vector<RoutePath>& RouteCandidates(GridCell origin,
+                                              std::vector<RoutePath>& edge_paths);
 
 // The turn term of one digit after the previous one (0 before the first):
 // a reversal between directions 1 and 6, or a first digit 5, earns 100000.
@@ -62,10 +66,9 @@ std::int32_t ScoreRoute(const GameState& state, const RoutePath& path, const TFl
 std::int32_t ScoreDetourRoute(const GameState& state, const RoutePath& path, Point aim,
                               Point start);
 
-// The first stored path, in candidate order (y outer, x inner) and slot
-// order, that scores strictly above every earlier one and above 0; empty
-// when none does.
-RoutePath BestRoutePath(const RouteSearchGrids& grids,
+// The first path that scores strictly above every earlier one and above 0;
+// empty when none does.
+RoutePath BestRoutePath(const std::vector<RoutePath>& paths,
                         const std::function<std::int32_t(const RoutePath&)>& score);
 
 // Searches and scores the paths around the fleet and writes the best as its

@@ -11,7 +11,6 @@
 #include "model/battle_tally.h"
 #include "model/play_counters.h"
 #include "model/rng.h"
-#include "model/route_grids.h"
 
 namespace velmora {
 
@@ -138,8 +137,6 @@ struct GameState {
     VictoryTotals Victory;
     bool VictoryShown = false;
 
-    // The computer's route search (not saved: every search starts afresh).
-    RouteSearchGrids RouteSearch;
     PlayCounters Counters;
     BattleTally Tally;  // after-action lines (not saved)
 

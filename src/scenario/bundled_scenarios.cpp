@@ -18,18 +18,21 @@ fs::path ProgramFolder() {
 
 bool IsFolder(const fs::path& path) {
     std::error_code error;
-    return !path.empty() && fs::is_directory(path, error);
+    return fs::is_directory(path, error);
 }
 
 }  // namespace
 
 fs::path BundledScenariosFolder() {
-    // Both set by the build: bin/ to share/velmora/scenarios, and the source tree.
     const fs::path program = ProgramFolder();
-    if (!program.empty() && IsFolder(program / VELMORA_SCENARIOS_FROM_BINDIR))
-        return (program / VELMORA_SCENARIOS_FROM_BINDIR).lexically_normal();
-    const fs::path source = VELMORA_SOURCE_SCENARIOS;
-    if (IsFolder(source)) return source;
+    if (program.empty()) return {};
+    // Installed: the build sets the way from the programs' folder to the
+    // data (../share/velmora/scenarios from bin/ or games/). In the build
+    // tree a "scenarios" link beside the programs leads to the sources'.
+    for (const fs::path& folder :
+         {program / VELMORA_SCENARIOS_FROM_BINDIR, program / "scenarios"}) {
+        if (IsFolder(folder)) return folder.lexically_normal();
+    }
     return {};
 }
 

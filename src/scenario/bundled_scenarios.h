@@ -5,9 +5,9 @@
 
 namespace velmora {
 
-// The folder of bundled scenarios: share/velmora/scenarios beside the
-// installed program, else the source tree's scenarios/ for a program run from
-// its build folder. Empty when neither exists.
+// The folder of bundled scenarios: share/velmora/scenarios of the prefix the
+// program is installed in, else the "scenarios" link that the build tree
+// keeps beside its programs. Empty when neither exists.
 std::filesystem::path BundledScenariosFolder();
 
 // The bundled demo's script inside BundledScenariosFolder() (empty when the

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "view3d/pure/model_files.h"
-#include "scenario/scenario_check.h"
+#include "scenario/check/scenario_check.h"
 #include "sim/command_line.h"
 
 namespace velmora {

@@ -70,49 +70,65 @@ TEST(RouteTurnScoreTest, ReversalOneSixAndFirstFiveEarnTheBonus) {
 }
 
 TEST(ExploreRoutesTest, StaysWithinFourStepsAndThirtyPathsPerCell) {
-    auto state = NewState();
-    ResetRouteSearch(*state);
-    for (int d = 1; d <= 6; ++d) ExploreRoutes(*state, 20, 20, 5, d, PathOf({d}));
-    const RouteSearchGrids& grids = state->RouteSearch;
-    int visited = 0;
+    const RouteSearchGrids grids = ExploreRoutes({20, 20});
+    int reached = 0;
     int most_paths = 0;
-    for (int x = 0; x < kRouteGridSize; ++x) {
-        for (int y = 0; y < kRouteGridSize; ++y) {
-            if (grids.RouteVisited(x, y) == 0) ++visited;
+    for (int x = 16; x <= 24; ++x) {
+        for (int y = 16; y <= 24; ++y) {
+            if (grids.Reached(x, y)) ++reached;
             most_paths = std::max(most_paths, grids.RoutePathCount(x, y));
         }
     }
-    EXPECT_EQ(visited, 61);
+    EXPECT_EQ(reached, 61);
     EXPECT_LE(most_paths, 30);
     EXPECT_GT(most_paths, 0);
 }
 
 TEST(ExploreRoutesTest, StepsOffTheGridAreCutOff) {
-    auto state = NewState();
-    ResetRouteSearch(*state);
-    for (int d = 1; d <= 6; ++d) ExploreRoutes(*state, 0, 0, 5, d, PathOf({d}));
-    const RouteSearchGrids& grids = state->RouteSearch;
+    const RouteSearchGrids grids = ExploreRoutes({0, 0});
     int full_paths = 0;
-    for (int x = 0; x < kRouteGridSize; ++x) {
-        for (int y = 0; y < kRouteGridSize; ++y) full_paths += grids.RoutePathCount(x, y);
+    for (int x = 0; x <= kRouteSearchReach; ++x) {
+        for (int y = 0; y <= kRouteSearchReach; ++y) full_paths += grids.RoutePathCount(x, y);
     }
-    EXPECT_EQ(grids.RouteVisited(0, 0), 0);
+    EXPECT_TRUE(grids.Reached(0, 0));
     EXPECT_GT(full_paths, 0);
+    // Fewer paths than a search in open water keeps.
+    EXPECT_LT(CandidatePaths(grids).size(), CandidatePaths(ExploreRoutes({20, 20})).size());
 }
 
-TEST(BestRoutePathTest, FirstOfEqualScoresInCandidateOrderWins) {
-    auto state = NewState();
-    ResetRouteSearch(*state);
-    RouteSearchGrids& grids = state->RouteSearch;
-    // Cell (1, 0) comes before (0, 1): y is the outer loop.
-    grids.Candidates = {{1, 0}, {0, 1}};
-    grids.RoutePathCount(1, 0) = 1;
-    grids.RoutePaths(1, 0, 0) = PathOf({4});
-    grids.RoutePaths(1, 0, 1) = PathOf({2, 2});
+TEST(ExploreRoutesTest, SearchesInsideTheGridDependOnlyOnTheRowBeingOdd) {
+    std::vector<RoutePath> edge_paths;
+    for (GridCell origin : {GridCell{4, 4}, GridCell{45, 45}, GridCell{4, 45}, GridCell{33, 10},
+                            GridCell{17, 30}, GridCell{20, 21}}) {
+        EXPECT_EQ(RouteCandidates(origin, edge_paths), CandidatePaths(ExploreRoutes(origin)))
+            << origin.X << "," << origin.Y;
+    }
+    // Along the edges the search is cut short and done afresh.
+    for (GridCell origin : {GridCell{3, 20}, GridCell{20, 46}, GridCell{0, 0}, GridCell{-2, 5}}) {
+        EXPECT_EQ(RouteCandidates(origin, edge_paths), CandidatePaths(ExploreRoutes(origin)))
+            << origin.X << "," << origin.Y;
+    }
+}
+
+TEST(CandidatePathsTest, RowsOuterColumnsInnerEachCellsSlotsInOrder) {
+    RouteSearchGrids grids({1, 1});
+    // Cell (2, 0) comes before (0, 1): y is the outer loop.
+    grids.MarkReached(0, 1);
     grids.RoutePaths(0, 1, 0) = PathOf({3, 3});
-    auto best = BestRoutePath(grids, [](const RoutePath& p) { return p.Length == 2 ? 9 : 1; });
+    grids.MarkReached(2, 0);
+    grids.RoutePathCount(2, 0) = 1;
+    grids.RoutePaths(2, 0, 0) = PathOf({4});
+    grids.RoutePaths(2, 0, 1) = PathOf({2, 2});
+    grids.RoutePaths(2, 2, 0) = PathOf({1});  // never reached: not a candidate
+    EXPECT_EQ(CandidatePaths(grids),
+              (std::vector<RoutePath>{PathOf({4}), PathOf({2, 2}), PathOf({3, 3})}));
+}
+
+TEST(BestRoutePathTest, FirstOfEqualScoresWinsAndNothingAboveZeroGivesNone) {
+    const std::vector<RoutePath> paths{PathOf({4}), PathOf({2, 2}), PathOf({3, 3})};
+    auto best = BestRoutePath(paths, [](const RoutePath& p) { return p.Length == 2 ? 9 : 1; });
     EXPECT_EQ(best, PathOf({2, 2}));
-    best = BestRoutePath(grids, [](const RoutePath&) { return 0; });
+    best = BestRoutePath(paths, [](const RoutePath&) { return 0; });
     EXPECT_EQ(best.Length, 0);
 }
 
@@ -151,7 +167,6 @@ TEST_F(PlanRouteTest, HeadsForTheAimPointAlongReplayedAnchors) {
 TEST_F(PlanRouteTest, FleetAtTheTopLeftCornerStillGetsARoute) {
     TFleet& fleet = ComputerFleet({5, 5}, {400, 300});
     PlanRoute(*state, fleet);
-    EXPECT_FALSE(state->RouteSearch.Candidates.empty());
     EXPECT_EQ(fleet.RouteLength, 4);
 }
 
@@ -181,12 +196,54 @@ TEST_F(PlanRouteTest, NoPathAboveZeroKeepsTheFleetWhereItIs) {
 
 TEST_F(PlanRouteTest, DetourAndOrdinarySearchesStartInDifferentCells) {
     TFleet& fleet = ComputerFleet({100, 100}, {400, 300});
-    PlanRoute(*state, fleet);
-    EXPECT_EQ(state->RouteSearch.RouteBudget(3, 3), 4);  // 100 div 30
+    EXPECT_EQ(RouteSearchOrigin(fleet), (GridCell{3, 3}));  // 100 div 30
     fleet.Detour = 1;
-    PlanRoute(*state, fleet);
-    EXPECT_EQ(state->RouteSearch.RouteBudget(2, 2), 4);  // 100 div 50
-    EXPECT_NE(state->RouteSearch.RouteBudget(3, 3), 4);
+    EXPECT_EQ(RouteSearchOrigin(fleet), (GridCell{2, 2}));  // 100 div 50
+}
+
+TEST_F(PlanRouteTest, RoutesStayAsTheyWerePlannedBeforeTheSearchWasSpedUp) {
+    // Routes as the first version of the search (clearing every grid, scoring
+    // every step afresh) planned them, open water and edges, ordinary and
+    // detour, alone (scene 0), with player fleets near (1) and also with
+    // computer carriers about (2); waypoints oldest first.
+    struct Case {
+        Point position, aim;
+        int detour, scene;
+        std::vector<Point> route;
+    };
+    const Case cases[] = {
+        Case{{300, 300}, {700, 300}, 0, 0, {{360, 264}, {389, 220}, {420, 176}, {449, 132}, {480, 88}}},
+        Case{{310, 330}, {120, 80}, 0, 0, {{300, 264}, {209, 220}, {149, 220}, {60, 176}, {0, 88}}},
+        Case{{5, 5}, {400, 300}, 0, 0, {{60, 0}, {60, 0}, {60, 0}, {60, 0}, {60, 0}}},
+        Case{{118, 3}, {130, -40}, 0, 0, {{89, 44}, {89, 44}, {89, 44}, {89, 44}, {89, 44}}},
+        Case{{760, 520}, {100, 500}, 0, 0, {{689, 484}, {600, 440}, {509, 396}, {420, 352}, {329, 308}}},
+        Case{{400, 300}, {450, 320}, 0, 1, {{389, 220}, {420, 176}, {449, 132}, {449, 132}, {389, 132}}},
+        Case{{400, 300}, {250, 420}, 0, 2, {{389, 220}, {329, 132}, {269, 44}, {209, 0}, {120, 0}}},
+        Case{{200, 250}, {600, 100}, 1, 0, {{209, 220}, {240, 176}, {269, 132}, {300, 88}, {329, 44}}},
+        Case{{200, 250}, {600, 100}, 1, 2, {{180, 176}, {180, 88}, {209, 44}, {240, 0}, {240, 0}}},
+        Case{{40, 470}, {700, 50}, 1, 2, {{60, 440}, {89, 396}, {120, 352}, {149, 308}, {180, 264}}},
+        Case{{620, 90}, {500, 260}, 0, 2, {{540, 88}, {480, 88}, {480, 88}, {480, 88}, {480, 88}}},
+        Case{{455, 212}, {480, 240}, 1, 1, {{389, 220}, {420, 176}, {420, 176}, {420, 176}, {420, 176}}},
+    };
+    for (const Case& c : cases) {
+        state = NewState();
+        SetUp();
+        if (c.scene >= 1) {
+            PlaceFleet(*state, 0, {550, 300}, {2});
+            PlaceFleet(*state, 1, {400, 450}, {2});
+        }
+        if (c.scene >= 2) {
+            PlaceFleet(*state, 15, {430, 330}, {1, 2});
+            PlaceFleet(*state, 16, {250, 200}, {1});
+        }
+        TFleet& fleet = ComputerFleet(c.position, c.aim);
+        fleet.Detour = static_cast<std::uint8_t>(c.detour);
+        PlanRoute(*state, fleet);
+        std::vector<Point> route;
+        for (int k = fleet.RouteLength; k >= 0; --k) route.push_back(fleet.Route[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(route, c.route) << c.position.X << "," << c.position.Y << " detour " << c.detour
+                                  << " scene " << c.scene;
+    }
 }
 
 TEST_F(PlanRouteTest, SumsBeyondInt32WrapInsteadOfTrapping) {

@@ -13,7 +13,7 @@
 
 #include "frontend/recording_frontend.h"
 #include "model/game_state.h"
-#include "scenario/scenario_check.h"
+#include "scenario/check/scenario_check.h"
 #include "scenario/setup.h"
 #include "test_support.h"
 

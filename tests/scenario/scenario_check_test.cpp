@@ -1,6 +1,6 @@
 // velmora-check on copies of the fixture scenario with one thing broken:
 // each finding names the file and line an author has to mend.
-#include "scenario/scenario_check.h"
+#include "scenario/check/scenario_check.h"
 
 #include <gtest/gtest.h>
 

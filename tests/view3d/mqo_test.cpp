@@ -15,32 +15,30 @@
 
 #include "model/text.h"
 #include "view3d/pure/model_files.h"
+#include "view3d/mqo_text.h"
 
 namespace velmora::view3d {
+
+std::string WritePng(int w, int h, unsigned char alpha) {
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w * h * 4), 0);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = alpha;
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
+                                                   static_cast<std::size_t>(size));
+        },
+        &out, w, h, 4, rgba.data(), w * 4);
+    return out;
+}
+
 namespace {
 
 using ::testing::HasSubstr;
 
-std::string Document(
-    const std::string& body,
-    const std::string& header = "Metasequoia Document\r\nFormat Text Ver 1.0\r\n") {
-    return header + "\r\n" + body + "Eof\r\n";
-}
-
 const char* const kOneMaterial =
     "Material 1 {\n\t\"grey\" shader(3) col(0.5 0.5 0.5 1.0) dif(1.0) amb(0.5) emi(0.0) spc(0.0) "
     "power(5)\n}\n";
-
-std::string Object(const std::string& name, const std::string& extra,
-                   const std::vector<std::string>& vertices,
-                   const std::vector<std::string>& faces) {
-    std::string s = "Object \"" + name + "\" {\n" + extra + "\tvertex " +
-                    std::to_string(vertices.size()) + " {\n";
-    for (const auto& v : vertices) s += "\t\t" + v + "\n";
-    s += "\t}\n\tface " + std::to_string(faces.size()) + " {\n";
-    for (const auto& f : faces) s += "\t\t" + f + "\n";
-    return s + "\t}\n}\n";
-}
 
 Model Load(const std::string& bytes) {
     MqoError error;
@@ -281,19 +279,6 @@ std::string WriteJpeg(int w, int h) {
                                                    static_cast<std::size_t>(size));
         },
         &out, w, h, 3, rgb.data(), 90);
-    return out;
-}
-
-std::string WritePng(int w, int h, unsigned char alpha) {
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(w * h * 4), 0);
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = alpha;
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
-                                                   static_cast<std::size_t>(size));
-        },
-        &out, w, h, 4, rgba.data(), w * 4);
     return out;
 }
 

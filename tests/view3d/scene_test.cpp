@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace velmora::view3d {
 namespace {
@@ -154,6 +155,58 @@ TEST(Meshes, OptimisingKeepsEveryTriangle) {
     // (2 1 3) shares the edge 1-2 with (0 1 2) and comes right after it.
     EXPECT_EQ(mesh.indices[3], 2);
     EXPECT_NEAR(mesh.sphereRadius, std::sqrt(12.0f) / 2, 1e-5f);
+}
+
+// The order by plain search: the first unplaced triangle sharing an edge
+// within 512 steps after the current one, else the first unplaced one.
+std::vector<std::uint16_t> OrderBySearch(const std::vector<std::uint16_t>& idx) {
+    const std::size_t count = idx.size() / 3;
+    auto shares = [&](std::size_t a, std::size_t b) {
+        int n = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) n += idx[a * 3 + i] == idx[b * 3 + j];
+        return n >= 2;
+    };
+    std::vector<bool> used(count);
+    std::vector<std::uint16_t> out;
+    std::size_t current = 0;
+    for (std::size_t placed = 0; placed < count; ++placed) {
+        used[current] = true;
+        out.insert(out.end(), idx.begin() + static_cast<long>(current * 3),
+                   idx.begin() + static_cast<long>(current * 3 + 3));
+        std::size_t next = count;
+        for (std::size_t step = 1; step <= 512 && step < count && next == count; ++step) {
+            const std::size_t t = (current + step) % count;
+            if (!used[t] && shares(current, t)) next = t;
+        }
+        for (std::size_t t = 0; t < count && next == count; ++t) {
+            if (!used[t]) next = t;
+        }
+        current = next;
+    }
+    return out;
+}
+
+TEST(Meshes, OptimisedOrderIsThatOfTheSearchWindow) {
+    // A strip in shuffled order (neighbours near and far) and a fan whose
+    // hub is used by more triangles than the window holds.
+    std::mt19937 random(5);
+    std::vector<std::uint16_t> strip, fan;
+    for (std::uint16_t i = 0; i < 3000; ++i) {
+        strip.insert(strip.end(), {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2)});
+        fan.insert(fan.end(), {0, static_cast<std::uint16_t>(1 + i), static_cast<std::uint16_t>(2 + i)});
+    }
+    for (std::vector<std::uint16_t>* idx : {&strip, &fan}) {
+        std::vector<std::array<std::uint16_t, 3>> tris;
+        for (std::size_t i = 0; i < idx->size(); i += 3) tris.push_back({(*idx)[i], (*idx)[i + 1], (*idx)[i + 2]});
+        std::shuffle(tris.begin(), tris.end(), random);
+        idx->clear();
+        for (const auto& t : tris) idx->insert(idx->end(), t.begin(), t.end());
+        Mesh mesh;
+        mesh.indices = *idx;
+        mesh.OptimiseTriangleOrder();
+        EXPECT_EQ(mesh.indices, OrderBySearch(*idx));
+    }
 }
 
 }  // namespace

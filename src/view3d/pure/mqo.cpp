@@ -1,6 +1,7 @@
 #include "view3d/pure/mqo.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,10 +12,6 @@
 
 namespace velmora::view3d {
 namespace {
-
-// Corners beyond this in one face are refused: no modeller writes them and
-// they would only serve to blow up memory.
-constexpr std::size_t kMaxFaceCorners = 64;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -30,18 +27,23 @@ std::string_view TrimEnd(std::string_view s) {
     return s;
 }
 
-std::vector<std::string_view> SplitDocumentLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+// The line starting at *from (ending at CR LF, CR or LF); *from moves past
+// its end.
+std::string_view TakeLine(std::string_view text, std::size_t* from) {
+    const std::size_t start = *from;
+    std::size_t i = start;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+    const std::string_view line = text.substr(start, i - start);
+    if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    *from = std::min(i + 1, text.size());
+    return line;
+}
+
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+    return v;
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ class Reader {
     Reader(std::string_view bytes, std::string_view fileName) : fileName_(fileName) {
         utf8_ = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
         if (utf8_) bytes.remove_prefix(3);
-        lines_ = SplitDocumentLines(bytes);
+        text_ = bytes;
     }
 
     bool Read(MqoDocument& doc, MqoError* error);
@@ -100,9 +102,27 @@ class Reader {
     };
 
     // The last line of a document is its end marker and is never handed out.
-    bool AtEnd() const { return next_ + 1 >= lines_.size(); }
-    std::string_view NextLine() { return lines_[next_++]; }
-    int LineNumber() const { return static_cast<int>(next_); }
+    // Lines are cut as they are read, since a binary chunk may hold bytes
+    // that look like line ends.
+    bool AtEnd() const { return LineEnd(next_) >= text_.size(); }
+    std::string_view NextLine() {
+        ++lineNumber_;
+        return TakeLine(text_, &next_);
+    }
+    int LineNumber() const { return lineNumber_; }
+    std::size_t LineEnd(std::size_t from) const {
+        TakeLine(text_, &from);
+        return from;
+    }
+    // count raw bytes from the start of the next line; reading goes on with
+    // the line after them.
+    std::string_view TakeBytes(std::size_t count) {
+        if (count > text_.size() - next_) Fail("バイナリのデータがファイルの終わりを越えています");
+        const std::string_view bytes = text_.substr(next_, count);
+        next_ += count;
+        lineNumber_ += static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+        return bytes;
+    }
 
     [[noreturn]] void Fail(const std::string& what) const {
         throw Failure{std::string(fileName_) + " " + std::to_string(LineNumber()) + "行目: " + what,
@@ -185,27 +205,34 @@ class Reader {
     void ReadMaterials(MqoDocument& doc);
     MqoMaterial ReadMaterial(const std::vector<std::string_view>& tokens);
     void ReadObject(MqoDocument& doc, const std::vector<std::string_view>& head);
-    void ReadVertices(MqoObject& object);
+    void ReadVertices(MqoObject& object, long long declared);
+    void ReadBinaryVertices(MqoObject& object);
     void ReadFaces(MqoObject& object);
+    void AddVertex(MqoObject& object, Vec3 position);
+    void CountUp(int& count, int add, int limit, const char* what);
 
     std::string_view fileName_;
-    std::vector<std::string_view> lines_;
+    std::string_view text_;
     std::size_t next_ = 0;
+    int lineNumber_ = 0;
     bool utf8_ = false;
+    // Totals over the whole document, held to the limits in mqo.h.
+    int vertices_ = 0, faces_ = 0, corners_ = 0;
 };
 
 bool Reader::Read(MqoDocument& doc, MqoError* error) {
     try {
-        if (lines_.size() < 2 || Lower(TrimEnd(lines_[0])) != "metasequoia document") {
-            next_ = 1;
+        const bool twoLines = !AtEnd();
+        const std::string_view first = NextLine();
+        if (!twoLines || Lower(TrimEnd(first)) != "metasequoia document") {
+            lineNumber_ = 1;
             Fail("Metasequoia Document ではありません");
         }
-        const std::string format = Lower(TrimEnd(lines_[1]));
+        const std::string_view second = NextLine();
+        const std::string format = Lower(TrimEnd(second));
         if (format != "format text ver 1.0" && format != "format text ver 1.1") {
-            next_ = 2;
-            Fail("読めない形式です (Format Text Ver 1.0 か 1.1 のみ): " + Text(lines_[1]));
+            Fail("読めない形式です (Format Text Ver 1.0 か 1.1 のみ): " + Text(second));
         }
-        next_ = 2;
         while (!AtEnd()) {
             const auto tokens = TokeniseMqoLine(NextLine());
             if (tokens.empty()) continue;
@@ -215,6 +242,8 @@ bool Reader::Read(MqoDocument& doc, MqoError* error) {
             } else if (key == "material") {
                 ReadMaterials(doc);
             } else if (key == "object") {
+                if (doc.objects.size() >= static_cast<std::size_t>(kMaxMqoObjects))
+                    Fail("オブジェクトが多すぎます (最大 " + std::to_string(kMaxMqoObjects) + ")");
                 ReadObject(doc, tokens);
             } else if (key == "codepage") {
                 utf8_ = tokens.size() > 1 && Lower(tokens[1]) == "utf8";
@@ -281,6 +310,8 @@ void Reader::ReadMaterials(MqoDocument& doc) {
             SkipChunk();
             continue;
         }
+        if (doc.materials.size() >= static_cast<std::size_t>(kMaxMqoMaterials))
+            Fail("材質が多すぎます (最大 " + std::to_string(kMaxMqoMaterials) + ")");
         doc.materials.push_back(ReadMaterial(t));
     }
 }
@@ -334,12 +365,14 @@ void Reader::ReadObject(MqoDocument& doc, const std::vector<std::string_view>& h
         } else if (key == "color_type") {
             object.colorType = SmallInt(Value(t, 1));
         } else if (key == "vertex") {
-            ReadVertices(object);
+            ReadVertices(object, Integer(Value(t, 1)));
+        } else if (key == "bvertex" && OpensChunk(t)) {
+            ReadBinaryVertices(object);
         } else if (key == "face") {
             ReadFaces(object);
         } else if (OpensChunk(t)) {
-            // Chunks of newer versions (vertexattr, BVertex, ...) are skipped
-            // whole instead of ending the object at their closing brace.
+            // Chunks of newer versions (vertexattr, ...) are skipped whole
+            // instead of ending the object at their closing brace.
             SkipChunk();
         }
     }
@@ -347,15 +380,75 @@ void Reader::ReadObject(MqoDocument& doc, const std::vector<std::string_view>& h
     doc.objects.push_back(std::move(object));
 }
 
-void Reader::ReadVertices(MqoObject& object) {
+void Reader::CountUp(int& count, int add, int limit, const char* what) {
+    if (count > limit - add) {
+        Fail(std::string(what) + "が多すぎます (モデル全体で最大 " + std::to_string(limit) + ")");
+    }
+    count += add;
+}
+
+// Coordinates far beyond any ship would overflow the normals and bounds
+// worked out from them.
+void Reader::AddVertex(MqoObject& object, Vec3 position) {
+    for (float c : {position.x, position.y, position.z}) {
+        if (!std::isfinite(c) || std::fabs(c) > kMaxMqoCoordinate) {
+            Fail("頂点の座標が大きすぎます (±" + std::to_string(static_cast<long>(kMaxMqoCoordinate)) +
+                 " まで)");
+        }
+    }
+    CountUp(vertices_, 1, kMaxMqoVertices, "頂点");
+    MqoVertex v;
+    v.position = position;
+    object.vertices.push_back(v);
+}
+
+void Reader::ReadVertices(MqoObject& object, long long declared) {
+    // The stated count only reserves room, and only within the limit.
+    if (declared > 0 && declared <= kMaxMqoVertices - vertices_)
+        object.vertices.reserve(object.vertices.size() + static_cast<std::size_t>(declared));
     while (!AtEnd()) {
         const auto t = TokeniseMqoLine(NextLine());
         if (t.empty()) continue;
         if (t[0].substr(0, 1) == "}") break;
         if (t.size() < 3) Fail("頂点の座標が三つありません");
-        MqoVertex v;
-        v.position = {Float(t[0]), Float(t[1]), Float(t[2])};
-        object.vertices.push_back(v);
+        AddVertex(object, {Float(t[0]), Float(t[1]), Float(t[2])});
+    }
+}
+
+// "BVertex {" holds "Vector N [B]" and "{" (on that line or the next), then
+// B = 12 N bytes of little-endian float triples and the closing braces.
+void Reader::ReadBinaryVertices(MqoObject& object) {
+    int depth = 1;
+    while (!AtEnd() && depth > 0) {
+        const auto t = TokeniseMqoLine(NextLine());
+        if (t.empty()) continue;
+        if (t[0].substr(0, 1) == "}") {
+            --depth;
+            continue;
+        }
+        if (Lower(t[0]) != "vector") {
+            if (OpensChunk(t)) ++depth;
+            continue;
+        }
+        const long long count = Integer(Value(t, 1));
+        std::string_view size = Value(t, 2);
+        if (size.size() < 2 || size.front() != '[' || size.back() != ']')
+            Fail("Vector のバイト数 [..] がありません");
+        const long long bytes = Integer(size.substr(1, size.size() - 2));
+        if (count < 0 || count > kMaxMqoVertices - vertices_)
+            Fail("頂点が多すぎます (モデル全体で最大 " + std::to_string(kMaxMqoVertices) + ")");
+        if (bytes != count * 12) Fail("Vector のバイト数が頂点数の 12 倍ではありません");
+        if (!OpensChunk(t)) {
+            const auto open = TokeniseMqoLine(NextLine());
+            if (open.empty() || open[0] != "{") Fail("Vector の「{」がありません");
+        }
+        const std::string_view data = TakeBytes(static_cast<std::size_t>(bytes));
+        object.vertices.reserve(object.vertices.size() + static_cast<std::size_t>(count));
+        for (std::size_t at = 0; at < data.size(); at += 12) {
+            auto f = [&](std::size_t i) { return std::bit_cast<float>(LittleEndian32(data, at + i)); };
+            AddVertex(object, {f(0), f(4), f(8)});
+        }
+        ++depth;  // the vector's own "}" follows
     }
 }
 
@@ -365,9 +458,9 @@ void Reader::ReadFaces(MqoObject& object) {
         if (t.empty()) continue;
         if (t[0].substr(0, 1) == "}") break;
         const long long n = Integer(t[0]);
-        if (n < 1 || static_cast<std::size_t>(n) > kMaxFaceCorners) {
-            Fail("面の頂点数が読めません: " + Text(t[0]));
-        }
+        if (n < 1 || n > kMaxFaceCorners) Fail("面の頂点数が読めません: " + Text(t[0]));
+        CountUp(faces_, 1, kMaxMqoFaces, "面");
+        CountUp(corners_, static_cast<int>(n), kMaxMqoCorners, "面の角");
         const auto corners = static_cast<std::size_t>(n);
         MqoFace face;
         face.v.assign(corners, 0);

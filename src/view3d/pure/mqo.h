@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,19 @@
 #include "view3d/pure/scene.h"
 
 namespace velmora::view3d {
+
+// What one document may hold; more is refused with the file and line.
+// docs/scenario-authoring.md states the same figures.
+inline constexpr int kMaxMqoObjects = 4096;
+inline constexpr int kMaxMqoMaterials = 65536;
+inline constexpr int kMaxMqoVertices = 1000000;  // all objects together
+inline constexpr int kMaxMqoFaces = 1000000;     // all objects together
+inline constexpr int kMaxMqoCorners = 4000000;   // all faces together
+inline constexpr int kMaxFaceCorners = 64;
+inline constexpr float kMaxMqoCoordinate = 1000000;  // either way on each axis
+// Decoded texture pixels of one model (4 bytes each): one 8192 x 8192
+// picture or many smaller ones. Textures past it are left off.
+inline constexpr std::size_t kMaxModelTexturePixels = std::size_t{8192} * 8192;
 
 struct MqoScene {
     Vec3 pos, lookat;
@@ -87,6 +101,7 @@ struct ConversionOptions {
     bool centre = false;
     float fitSize = 0;
     float scale = 1;
+    std::size_t texturePixels = kMaxModelTexturePixels;  // budget of decoded textures
 };
 
 struct SubObject {
@@ -127,13 +142,18 @@ using TextureFileReader =
 std::optional<Picture> DecodeTexture(const std::string& name, std::string_view bytes,
                                      std::string* why = nullptr);
 
-// Textures that cannot be read or decoded are left off, each with
-// "file: reason" in *problems.
+// The decoded picture of a texture file a material names; nullptr leaves
+// the texture off.
+using TextureLookup = std::function<std::shared_ptr<const Picture>(const std::string& name)>;
+
 Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
-                         const TextureFileReader& readTexture,
-                         std::vector<std::string>* problems = nullptr);
+                         const TextureLookup& texture);
 ModelObject ConvertObject(const MqoObject& object, const MqoDocument& document,
                           const ConversionOptions& options);
+// Each texture file is read and decoded once for all the materials naming
+// it; one that cannot be read or decoded, or would take the model past
+// kMaxModelTexturePixels, is left off with "file: reason" in
+// textureProblems.
 Model BuildModel(const MqoDocument& document, const TextureFileReader& readTexture,
                  const ConversionOptions& options = {});
 

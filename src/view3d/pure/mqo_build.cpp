@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
+#include <span>
 #include <unordered_map>
 
 #include "view3d/pure/mqo.h"
@@ -169,8 +171,10 @@ void Roughen(std::vector<Triangle>& tris, float amount) {
 }
 
 // The 44 bytes two corners must share to share a vertex.
-std::string CornerKey(const Corner& c) {
-    std::string key(44, '\0');
+using CornerKey = std::array<char, 44>;
+
+CornerKey KeyOf(const Corner& c) {
+    CornerKey key{};
     std::memcpy(key.data(), &c.position, 12);
     std::memcpy(key.data() + 12, &c.normal, 12);
     std::memcpy(key.data() + 24, &c.colour, 4);
@@ -179,6 +183,12 @@ std::string CornerKey(const Corner& c) {
     std::memcpy(key.data() + 36, c.blend.data(), 8);
     return key;
 }
+
+struct CornerKeyHash {
+    std::size_t operator()(const CornerKey& key) const {
+        return std::hash<std::string_view>{}(std::string_view(key.data(), key.size()));
+    }
+};
 
 void AppendVertex(Mesh& mesh, const Corner& c) {
     auto put = [&](const void* p, std::size_t n) {
@@ -200,14 +210,12 @@ void AppendVertex(Mesh& mesh, const Corner& c) {
     }
 }
 
-// Builds the meshes of one material, sharing identical corners; a new mesh
-// starts when 16-bit indices run out.
-std::vector<Mesh> BuildMeshes(const std::vector<Triangle>& tris, int material, unsigned fields,
-                              bool optimise) {
+// Builds the meshes of one material's triangles, sharing identical
+// corners; a new mesh starts when 16-bit indices run out.
+std::vector<Mesh> BuildMeshes(std::span<const Triangle> tris, unsigned fields, bool optimise) {
     std::vector<Mesh> meshes;
-    std::unordered_map<std::string, std::uint16_t> shared;
+    std::unordered_map<CornerKey, std::uint16_t, CornerKeyHash> shared;
     for (const Triangle& t : tris) {
-        if (t.material != material) continue;
         if (meshes.empty() || meshes.back().VertexCount() > 65535 - 3) {
             meshes.emplace_back();
             meshes.back().fields = fields;
@@ -217,7 +225,7 @@ std::vector<Mesh> BuildMeshes(const std::vector<Triangle>& tris, int material, u
         Mesh& mesh = meshes.back();
         for (const Corner& c : t.corners) {
             auto [it, added] =
-                shared.try_emplace(CornerKey(c), static_cast<std::uint16_t>(mesh.VertexCount()));
+                shared.try_emplace(KeyOf(c), static_cast<std::uint16_t>(mesh.VertexCount()));
             if (added) AppendVertex(mesh, c);
             mesh.indices.push_back(it->second);
         }
@@ -229,11 +237,49 @@ std::vector<Mesh> BuildMeshes(const std::vector<Triangle>& tris, int material, u
     return meshes;
 }
 
+// Each texture file of a model is read and decoded once, however many
+// materials name it, and all of them together stay within the budget.
+class TextureCache {
+  public:
+    TextureCache(const TextureFileReader& read, std::size_t budget,
+                 std::vector<std::string>* problems)
+        : read_(read), budget_(budget), problems_(problems) {}
+
+    std::shared_ptr<const Picture> Get(const std::string& file) {
+        // Files are found in any letter case, so names are too.
+        const auto [it, added] = pictures_.try_emplace(Lower(file));
+        if (added) it->second = Decode(file);
+        return it->second;
+    }
+
+  private:
+    std::shared_ptr<const Picture> Decode(const std::string& file) {
+        std::string why;
+        std::optional<Picture> picture;
+        if (auto bytes = read_(file, &why)) picture = DecodeTexture(file, *bytes, &why);
+        if (picture && picture->pixels.size() > budget_ - pixels_) {
+            picture.reset();
+            why = "モデルのテクスチャが大きすぎます (合計 " + std::to_string(budget_) + " 画素まで)";
+        }
+        if (!picture) {
+            if (problems_) problems_->push_back(file + ": " + (why.empty() ? "読めません" : why));
+            return nullptr;
+        }
+        pixels_ += picture->pixels.size();
+        return std::make_shared<const Picture>(std::move(*picture));
+    }
+
+    const TextureFileReader& read_;
+    std::size_t budget_;
+    std::vector<std::string>* problems_;
+    std::map<std::string, std::shared_ptr<const Picture>> pictures_;  // nullptr: refused
+    std::size_t pixels_ = 0;
+};
+
 }  // namespace
 
 Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
-                         const TextureFileReader& readTexture,
-                         std::vector<std::string>* problems) {
+                         const TextureLookup& texture) {
     Material m;
     m.name = source.name;
     const std::string name = Lower(source.name);
@@ -261,19 +307,8 @@ Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
                   1};
     m.specular = Scaled(specular, source.spc);
     m.power = source.power;
-    auto load = [&](const std::string& file, std::size_t stage) {
-        if (file.empty() || !readTexture) return;
-        std::string why;
-        std::optional<Picture> picture;
-        if (auto bytes = readTexture(file, &why)) picture = DecodeTexture(file, *bytes, &why);
-        if (picture) {
-            m.stages[stage].picture = std::make_shared<Picture>(std::move(*picture));
-        } else if (problems) {
-            problems->push_back(file + ": " + (why.empty() ? "読めません" : why));
-        }
-    };
-    load(source.tex, 0);
-    load(source.bump, 1);
+    if (texture && !source.tex.empty()) m.stages[0].picture = texture(source.tex);
+    if (texture && !source.bump.empty()) m.stages[1].picture = texture(source.bump);
     return m;
 }
 
@@ -297,14 +332,30 @@ ModelObject ConvertObject(const MqoObject& object, const MqoDocument& document,
     if (options.textureCoordinates) fields |= kVertexTexture;
     // A document without materials still shows its shapes, in the default
     // material.
+    // Faces naming a material the document does not have are not drawn.
     const int materials = std::max<int>(1, static_cast<int>(document.materials.size()));
-    for (int m = 0; m < materials; ++m) {
-        for (Mesh& mesh : BuildMeshes(tris, m, fields, options.optimise)) {
-            const std::string material = document.materials.empty()
-                                             ? std::string()
-                                             : document.materials[static_cast<std::size_t>(m)].name;
+    std::erase_if(tris, [materials](const Triangle& t) {
+        return t.material < 0 || t.material >= materials;
+    });
+    // Grouped by material in one pass, each group in the order of its faces.
+    const auto byMaterial = [](const Triangle& a, const Triangle& b) {
+        return a.material < b.material;
+    };
+    if (!std::is_sorted(tris.begin(), tris.end(), byMaterial)) {
+        std::stable_sort(tris.begin(), tris.end(), byMaterial);
+    }
+    for (auto first = tris.begin(); first != tris.end();) {
+        const int m = first->material;
+        const auto last = std::find_if(first, tris.end(),
+                                       [m](const Triangle& t) { return t.material != m; });
+        const std::string material = document.materials.empty()
+                                         ? std::string()
+                                         : document.materials[static_cast<std::size_t>(m)].name;
+        for (Mesh& mesh : BuildMeshes(std::span<const Triangle>(first, last), fields,
+                                      options.optimise)) {
             out.parts.push_back({object.name + "_" + material, m, std::move(mesh)});
         }
+        first = last;
     }
     return out;
 }
@@ -314,8 +365,12 @@ Model BuildModel(const MqoDocument& document, const TextureFileReader& readTextu
     Model model;
     model.documentMaterials = static_cast<int>(document.materials.size());
     const MqoScene* scene = document.scene ? &*document.scene : nullptr;
+    TextureCache cache(readTexture, options.texturePixels, &model.textureProblems);
+    TextureLookup texture;
+    if (readTexture) texture = [&cache](const std::string& file) { return cache.Get(file); };
+    model.materials.reserve(document.materials.size());
     for (const MqoMaterial& m : document.materials) {
-        model.materials.push_back(ConvertMaterial(m, scene, readTexture, &model.textureProblems));
+        model.materials.push_back(ConvertMaterial(m, scene, texture));
     }
     if (model.materials.empty()) {
         Material plain;

@@ -102,7 +102,48 @@ bool SharesEdge(const std::uint16_t* a, const std::uint16_t* b) {
 void Mesh::OptimiseTriangleOrder() {
     const std::size_t count = indices.size() / 3;
     if (count < 3) return;
+    // The triangles using each vertex, so that the triangles sharing an edge
+    // with one are found without walking the search window.
+    const std::uint16_t highest = *std::max_element(indices.begin(), indices.begin() +
+                                                    static_cast<std::ptrdiff_t>(count * 3));
+    std::vector<std::uint32_t> first(highest + 2u, 0);
+    for (std::size_t i = 0; i < count * 3; ++i) ++first[indices[i] + 1u];
+    for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+    std::vector<std::uint32_t> users(count * 3);
+    {
+        std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+        for (std::size_t i = 0; i < count * 3; ++i)
+            users[fill[indices[i]]++] = static_cast<std::uint32_t>(i / 3);
+    }
+    const std::size_t window = std::min(kSearchWindow, count - 1);
     std::vector<bool> used(count, false);
+    // The nearest triangle after current (in the window, wrapping round) that
+    // shares an edge with it and is not placed yet; count when there is none.
+    auto nextSharingEdge = [&](std::size_t current) {
+        const std::uint16_t* corners = &indices[current * 3];
+        std::size_t users_of_corners = 0;
+        for (int c = 0; c < 3; ++c) users_of_corners += first[corners[c] + 1u] - first[corners[c]];
+        if (users_of_corners > window) {
+            for (std::size_t step = 1; step <= window; ++step) {
+                const std::size_t t = (current + step) % count;
+                if (!used[t] && SharesEdge(corners, &indices[t * 3])) return t;
+            }
+            return count;
+        }
+        std::size_t best = count, bestStep = window + 1;
+        for (int c = 0; c < 3; ++c) {
+            for (std::uint32_t u = first[corners[c]]; u < first[corners[c] + 1u]; ++u) {
+                const std::size_t t = users[u];
+                const std::size_t step = (t + count - current) % count;
+                if (step == 0 || step >= bestStep || used[t]) continue;
+                if (SharesEdge(corners, &indices[t * 3])) {
+                    best = t;
+                    bestStep = step;
+                }
+            }
+        }
+        return best;
+    };
     std::vector<std::uint16_t> out;
     out.reserve(indices.size());
     std::size_t current = 0;
@@ -113,17 +154,9 @@ void Mesh::OptimiseTriangleOrder() {
                    indices.begin() + static_cast<std::ptrdiff_t>(current * 3 + 3));
         while (firstUnused < count && used[firstUnused]) ++firstUnused;
         if (firstUnused == count) break;
-        // The next triangle sharing an edge, searching forward a while;
-        // otherwise the first one not yet placed.
-        std::size_t next = firstUnused;
-        for (std::size_t step = 1; step <= kSearchWindow && step < count; ++step) {
-            const std::size_t t = (current + step) % count;
-            if (!used[t] && SharesEdge(&indices[current * 3], &indices[t * 3])) {
-                next = t;
-                break;
-            }
-        }
-        current = next;
+        // Otherwise the first one not yet placed.
+        const std::size_t next = nextSharingEdge(current);
+        current = next < count ? next : firstUnused;
     }
     out.insert(out.end(), indices.begin() + static_cast<std::ptrdiff_t>(count * 3), indices.end());
     indices = std::move(out);
