@@ -47,6 +47,8 @@ bool integralRatio(qreal ratio) {
 MapView::MapView(const GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setFixedSize(kMapWidth, kMapHeight);
     setMouseTracking(true);
+    // The symbol tooltips also while the palette is the active window.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_OpaquePaintEvent);
     showTitle();
 }
