@@ -90,15 +90,24 @@ void ReportLosses(GameState& state, Frontend& frontend, const TFleet& defender, 
     frontend.ShowBattleMessage(type.Name + "を" + Num(k) +
                                (ours ? "機撃墜しました。" : "機撃墜されました。"));
     state.InterceptTally[players ? 0 : 1] += static_cast<std::int32_t>(k);
+    const bool computers = (lost == Lost::kPatrol) != players;
+    if (computers) NoteComputerAircraftReported(state, k);
 }
 
 void Lower(std::int32_t& count, std::int64_t k) {
     count = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{count} - k, 0));
 }
 
-}  // namespace
+// The patrol's losses as they are (the shooting back is told without limit,
+// the patrol cannot lose more than it has), for the status line's reasons.
+void NotePatrolLost(GameState& state, const TFleet& defender, std::int64_t lost) {
+    for (std::size_t f = 0; f < state.FleetTable.size(); ++f) {
+        if (&state.FleetTable[f] == &defender)
+            state.Tally.PatrolLost[f] += static_cast<std::int32_t>(lost);
+    }
+}
 
-void AirCombat(GameState& state, Frontend& frontend, TAirUnit& strike, TFleet& defender) {
+void MeetPatrol(GameState& state, Frontend& frontend, TAirUnit& strike, TFleet& defender) {
     PatrolAloft patrol(defender, state.Turn);
     std::int64_t aloft = patrol.Total();
     if (aloft <= 0) return;
@@ -112,8 +121,8 @@ void AirCombat(GameState& state, Frontend& frontend, TAirUnit& strike, TFleet& d
     const std::int64_t escorts = strike.Counts[kFighters];
 
     PlayCue(state, frontend, Cue::kAttackRun);
-    frontend.ShowBattleMessage(cap_type.Name + Num(aloft) + "機 " + "対 " + fighter_type.Name +
-                               Num(escorts) + "機");
+    frontend.ShowBattleMessage(NameCount(cap_type.Name.str(), aloft) + "機 " + "対 " +
+                               NameCount(fighter_type.Name.str(), escorts) + "機");
     frontend.ShowBattleMessage("電子戦修正 " + Num(cap.ew - f.ew) + "ステルス修正 " +
                                Num(cap.stealth - f.stealth));
 
@@ -144,8 +153,8 @@ void AirCombat(GameState& state, Frontend& frontend, TAirUnit& strike, TFleet& d
     const std::int64_t searchers = strike.Counts[kSearch];
     const std::int64_t assigned =
         attackers + searchers > 0 ? attackers * free_patrol / (attackers + searchers) : 0;
-    frontend.ShowBattleMessage(cap_type.Name + Num(assigned) + "機 " + "対 " + attack_type.Name +
-                               Num(attackers) + "機");
+    frontend.ShowBattleMessage(NameCount(cap_type.Name.str(), assigned) + "機 " + "対 " +
+                               NameCount(attack_type.Name.str(), attackers) + "機");
 
     // Phase 3: the patrol against the attack aircraft.
     k = Fight(state, assigned, cap, a, a.ew - cap.ew + a.stealth - cap.stealth, 8);
@@ -158,6 +167,14 @@ void AirCombat(GameState& state, Frontend& frontend, TAirUnit& strike, TFleet& d
     k = Fight(state, strike.Counts[kAttack], a, cap, a.ew - cap.ew + a.stealth - cap.stealth, 6);
     ReportLosses(state, frontend, defender, defender.CapType, k, Lost::kPatrol);
     patrol.Lose(aloft, k);
+}
+
+}  // namespace
+
+void AirCombat(GameState& state, Frontend& frontend, TAirUnit& strike, TFleet& defender) {
+    const std::int64_t aloft = PatrolAloft(defender, state.Turn).Total();
+    MeetPatrol(state, frontend, strike, defender);
+    NotePatrolLost(state, defender, aloft - PatrolAloft(defender, state.Turn).Total());
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "combat/air_strikes.h"
 
 #include "combat/air_combat.h"
+#include "combat/battle_summary.h"
 #include "combat/combat_report.h"
 #include "combat/missile_attack.h"
 
@@ -55,9 +56,11 @@ void ResolveAirStrikes(GameState& state, Frontend& frontend) {
                 continue;
             }
             TFleet& target = state.Fleet(unit.StrikeTarget);
+            BeginExchange(state);
             ReportStrike(state, frontend, attacker, i, unit, target);
             AirCombat(state, frontend, unit, target);
             DeliverAirStrike(state, frontend, attacker, unit, target);
+            CloseExchange(state, frontend);
             frontend.RefreshPalette();
         }
         if (view) frontend.EndModelView();

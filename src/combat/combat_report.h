@@ -33,4 +33,14 @@ int StealthValue(const AircraftType& type);
 // Decimal text of a count, for the report lines.
 std::string Num(long long value);
 
+// A name followed by a count. A name that ends in a digit gets a space
+// before the count, or "VRK-9" and 0 would read "VRK-90".
+std::string NameCount(std::string_view name, long long count);
+
+// The half of the exchange's tally a fleet's own losses go to.
+SideLosses& LossesOf(GameState& state, const TFleet& fleet);
+// Computer aircraft a report said were shot down or burnt. The player's own
+// aircraft losses are counted from the state, not from the reports.
+void NoteComputerAircraftReported(GameState& state, std::int64_t count);
+
 }  // namespace velmora

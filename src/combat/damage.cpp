@@ -65,6 +65,7 @@ void BurnAircraft(GameState& state, Frontend& frontend, TFleet& fleet, std::int6
                                            "が" + Num(n) + "機誘爆しました。");
             }
             count = Lowered(count, n);
+            if (!IsPlayersFleet(state, fleet)) NoteComputerAircraftReported(state, n);
             k -= static_cast<int>(n);
         }
     }
@@ -127,6 +128,7 @@ void SinkShip(GameState& state, Frontend& frontend, TFleet& fleet, int slot) {
     const TShip& ship = fleet.Ships[static_cast<std::size_t>(slot)];
     PlayCue(state, frontend, Cue::kImpact);
     frontend.ShowBattleMessage(ShipLabel(state, fleet, ship) + "が沈没しました。");
+    ++LossesOf(state, fleet).Sunk;
     AppendLoss(IsPlayersFleet(state, fleet) ? state.LostShipsPlayer : state.LostShipsComputer,
                ship);
     for (std::size_t c = 0; c < fleet.LossTallies.size(); ++c) {
@@ -140,6 +142,8 @@ void DestroyInstallation(GameState& state, Frontend& frontend, const TFleet& fle
     const std::string label = ShipLabel(state, fleet, ship);
     frontend.ShowBattleMessage(
         label + (IsPlayersFleet(state, fleet) ? "が破壊されました。" : "を破壊しました。"));
+    // A later strike reports the ruin again; it was lost once.
+    if (ship.DeckState != kInstallationDestroyed) ++LossesOf(state, fleet).Installations;
     ship.DeckState = kInstallationDestroyed;
     ship.CaptureTurn = Lowered(state.Turn, -kCaptureDelay);
 }

@@ -5,6 +5,7 @@
 
 #include "air/air_units.h"
 #include "chart/geometry.h"
+#include "combat/battle_summary.h"
 #include "combat/fleet_totals.h"
 #include "model/fleet_ops.h"
 #include "model/labels.h"
@@ -41,6 +42,11 @@ int Hits(GameState& state, std::int32_t points, int limit) {
         if (state.Roll(100) + 1 <= limit) ++hits;
     }
     return hits;
+}
+
+// Ground combat tells both sides' figures as they are.
+SideLosses& LossesOfSide(GameState& state, std::uint8_t side) {
+    return state.Tally.Exchange[side == state.PlayerSide ? kPlayersHalf : kComputersHalf];
 }
 
 bool Falls(std::int32_t attacker, std::int32_t defender) {
@@ -88,7 +94,9 @@ void GroundCombatStep(GameState& state, Frontend& ui) {
         if (base.Active == 0 || !FleetHasInstallation(state, base)) continue;
         if (base.LandingPoints[0] <= 0 || base.LandingPoints[1] <= 0) continue;
         ui.BattleWindowShow();
+        BeginExchange(state);
         ResolveGroundCombat(state, ui, b);
+        CloseExchange(state, ui);
         ui.BattleWindowClose();
     }
 }
@@ -110,14 +118,18 @@ void ResolveGroundCombat(GameState& state, Frontend& ui, int b) {
     ui.BattleSayText("侵攻側揚陸ポイントに" + std::to_string(defender_hits) + "のダメ－ジ" +
                      "残り" + std::to_string(attacker));
 
+    LossesOfSide(state, attacker_side).LandingPoints += defender_hits;
+
     const int attacker_hits = std::min(Hits(state, attacker_start, 10), defender);
     defender = std::max(0, defender - attacker_hits);
     ui.BattleSayText("防御側揚陸ポイントに" + std::to_string(attacker_hits) + "のダメ－ジ" +
                      "残り" + std::to_string(defender));
+    LossesOfSide(state, defender_side).LandingPoints += attacker_hits;
 
     if (!Falls(attacker, defender)) return;
     const std::string name = base.ShipCount > 0 ? base.Ships[0].Name.str() : base.Name.str();
     ui.BattleSayText(name + "が陥落しました。");
+    ++LossesOfSide(state, defender_side).BasesLost;
     if (attacker_side == state.PlayerSide) {
         state.PlayerScore = AddClamped(state.PlayerScore, kGroundCapturePoints);
     } else {

@@ -148,7 +148,7 @@ void ReportApproach(const GameState& state, Frontend& frontend, const Attack& a,
     const std::string suffix = target.Name + ApproachSuffix(state, target);
     const auto& c = a.record.Counts;
     if (a.weapon == Weapon::kSalvo) {
-        if (a.kind == 0) frontend.ShowBattleMessage(a.label + Num(c[1]) + "発" + suffix);
+        if (a.kind == 0) frontend.ShowBattleMessage(NameCount(a.label, c[1]) + "発" + suffix);
         return;
     }
     const AircraftType& t0 = TypeAt(state, SlotType(a, 0));
@@ -170,7 +170,7 @@ void ReportBreakthrough(const GameState& state, Frontend& frontend, const Attack
         return;
     }
     if (a.kind == 0) {
-        frontend.ShowBattleMessage(a.label + Num(c[0]) + "発 " + a.label + "  " + Num(c[1]) +
+        frontend.ShowBattleMessage(NameCount(a.label, c[0]) + "発 " + a.label + "  " + Num(c[1]) +
                                    "発が広域防空圏を突破");
         return;
     }
@@ -216,7 +216,8 @@ bool WrongTargetKind(int ship_type, int kind) {
     return (ship_type == kGroundBase && kind == 0) || (ship_type != kGroundBase && kind == 1);
 }
 
-void ReportHits(GameState& state, Frontend& frontend, const Attack& a, const TFleet& target,
+// Returns whether the report told of a hit.
+bool ReportHits(GameState& state, Frontend& frontend, const Attack& a, const TFleet& target,
                 const TShip& ship, int slot, std::int64_t hits) {
     const bool players = IsPlayersFleet(state, target);
     std::int64_t shown = hits;
@@ -230,11 +231,12 @@ void ReportHits(GameState& state, Frontend& frontend, const Attack& a, const TFl
         frontend.ShowBattleMessage(TypeAt(state, SlotType(a, slot)).Name + "が" + name +
                                    "に攻撃。" + a.label + "  " + Num(shown) + "発命中。");
     }
+    return shown > 0;
 }
 
 // One engaged ship under one share (a salvo's share, or a strike's part of
-// one slot).
-void AttackShip(GameState& state, Frontend& frontend, const Attack& a, TFleet& target,
+// one slot). Returns whether the report told of a hit.
+bool AttackShip(GameState& state, Frontend& frontend, const Attack& a, TFleet& target,
                 int ship_slot, int slot, std::int64_t share) {
     TShip& ship = target.Ships[static_cast<std::size_t>(ship_slot)];
     const std::string ship_label = ShipLabel(state, target, ship);
@@ -273,14 +275,29 @@ void AttackShip(GameState& state, Frontend& frontend, const Attack& a, TFleet& t
         std::clamp<std::int64_t>(std::int64_t{ship.Durability} - damage, INT32_MIN, INT32_MAX));
 
     PlayCue(state, frontend, Cue::kExplosion);
-    ReportHits(state, frontend, a, target, ship, slot, hits);
+    const bool hit_reported = ReportHits(state, frontend, a, target, ship, slot, hits);
     ApplyHitEffects(state, frontend, target, ship, static_cast<int>(hits), damage);
     frontend.EndModelView();
     if (ship.Durability < 0) ship.Durability = 0;
+    return hit_reported;
 }
 
 bool ShareAttacks(std::int64_t share) {
     return share >= 1 && share <= kMaxShare;
+}
+
+// Ships of the engaged that stay afloat damaged: for the player's fleet those
+// that lost durability, for the computer's those the reports said were hit.
+void TallyDamaged(GameState& state, const TFleet& target, const std::vector<int>& engaged,
+                  const std::vector<std::int32_t>& durability_before,
+                  const std::vector<bool>& hit_reported) {
+    const bool players = IsPlayersFleet(state, target);
+    SideLosses& losses = LossesOf(state, target);
+    for (std::size_t k = 0; k < engaged.size(); ++k) {
+        const TShip& ship = target.Ships[static_cast<std::size_t>(engaged[k])];
+        const bool hit = players ? ship.Durability < durability_before[k] : hit_reported[k];
+        if (hit && ship.Durability > 0) ++losses.Damaged;
+    }
 }
 
 // The common course of a salvo and a strike once the group is settled.
@@ -296,22 +313,26 @@ void Resolve(GameState& state, Frontend& frontend, Attack& a, TFleet& target, in
     AreaDefenceFire(state, frontend, a, target, total);
     ReportBreakthrough(state, frontend, a);
 
+    std::vector<std::int32_t> durability_before;
+    for (int slot : engaged)
+        durability_before.push_back(target.Ships[static_cast<std::size_t>(slot)].Durability);
+    std::vector<bool> hit_reported(engaged.size(), false);
+    const auto attack = [&](std::size_t k, int slot, std::int64_t share) {
+        if (!ShareAttacks(share)) return;
+        if (AttackShip(state, frontend, a, target, engaged[k], slot, share)) hit_reported[k] = true;
+    };
     const auto& c = a.record.Counts;
     if (a.weapon == Weapon::kSalvo) {
         const std::vector<std::int64_t> shares = Shares(c[1], engaged.size());
-        for (std::size_t k = 0; k < engaged.size(); ++k) {
-            if (ShareAttacks(shares[k]))
-                AttackShip(state, frontend, a, target, engaged[k], 1, shares[k]);
-        }
+        for (std::size_t k = 0; k < engaged.size(); ++k) attack(k, 1, shares[k]);
     } else {
         const SlotParts parts = SplitShares(c[0], c[1], engaged.size());
         for (std::size_t k = 0; k < engaged.size(); ++k) {
-            if (ShareAttacks(parts.first[k]))
-                AttackShip(state, frontend, a, target, engaged[k], 0, parts.first[k]);
-            if (ShareAttacks(parts.second[k]))
-                AttackShip(state, frontend, a, target, engaged[k], 1, parts.second[k]);
+            attack(k, 0, parts.first[k]);
+            attack(k, 1, parts.second[k]);
         }
     }
+    TallyDamaged(state, target, engaged, durability_before, hit_reported);
     ResolveLosses(state, frontend, target, before);
 }
 
@@ -377,6 +398,7 @@ void InterceptIncoming(GameState& state, Frontend& frontend, std::int32_t& count
         if (!players) frontend.ShowAircraftModel(type_index);
         frontend.ShowBattleMessage(type.Name + "を" + Num(kills) +
                                    (players ? "機撃墜しました。" : "機撃墜されました。"));
+        if (players) NoteComputerAircraftReported(state, kills);
     } else {
         frontend.ShowBattleMessage(type.DisplayName + "を" + Num(kills) + "発阻止しました。");
     }

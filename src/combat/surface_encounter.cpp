@@ -5,6 +5,7 @@
 
 #include "chart/geometry.h"
 #include "combat/attack_targets.h"
+#include "combat/battle_summary.h"
 #include "combat/battle_stage.h"
 #include "combat/damage.h"
 #include "combat/fleet_totals.h"
@@ -91,6 +92,7 @@ void Encounter(GameState& state, Frontend& ui, int i, int j, bool& view_open) {
         ui.ShowBattleFleetView(e);
         view_open = true;
     }
+    BeginExchange(state);
     AimGuns(player, enemy);
     Announce(state, ui, player, enemy, player_is_i);
     player.DetectLevel = kFullyIdentified;
@@ -106,6 +108,7 @@ void Encounter(GameState& state, Frontend& ui, int i, int j, bool& view_open) {
     // reached it, and one just destroyed is reported again.
     ResolveFirstLoss(state, ui, state.Fleet(i));
     ResolveFirstLoss(state, ui, state.Fleet(j));
+    CloseExchange(state, ui);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ public:
     virtual void BattleSayText(std::string_view text) = 0;
     virtual void BattleWindowClose() = 0;
     virtual void SetBattleCaption(std::string_view caption) = 0;
+    // The after-action line that closes an exchange's reports ("戦闘結果：…").
+    virtual void ShowBattleSummary(std::string_view text) = 0;
+    // The turn's after-action line, kept in the message log ("ターン結果：…").
+    virtual void LogTurnSummary(std::string_view text) = 0;
 
     // Choices. PickTarget returns the chosen index, or 999 when cancelled.
     virtual int PickTarget(std::string_view caption, const std::vector<std::string>& names) = 0;

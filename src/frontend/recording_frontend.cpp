@@ -104,6 +104,14 @@ void RecordingFrontend::SetBattleCaption(std::string_view caption) {
     Record({"SetBattleCaption", caption});
 }
 
+void RecordingFrontend::ShowBattleSummary(std::string_view text) {
+    Record({"ShowBattleSummary", text});
+}
+
+void RecordingFrontend::LogTurnSummary(std::string_view text) {
+    Record({"LogTurnSummary", text});
+}
+
 int RecordingFrontend::PickTarget(std::string_view caption,
                                   const std::vector<std::string>& names) {
     Record({"PickTarget", caption, Join(names, '|')});

@@ -48,6 +48,8 @@ public:
     void BattleSayText(std::string_view text) override;
     void BattleWindowClose() override;
     void SetBattleCaption(std::string_view caption) override;
+    void ShowBattleSummary(std::string_view text) override;
+    void LogTurnSummary(std::string_view text) override;
     int PickTarget(std::string_view caption, const std::vector<std::string>& names) override;
     void ChooseTargetShips(TAirUnit& attack, std::string_view caption) override;
     void ShowSearchInfo(const TFleet& fleet) override;

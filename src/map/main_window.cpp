@@ -202,8 +202,10 @@ void MainWindow::buildMenus() {
     buildOrderMenu();
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ"));
-    keyed(help->addAction(QStringLiteral("操作一覧"), this, &MainWindow::showKeyHelp),
+    keyed(help->addAction(QStringLiteral("遊び方"), this, &MainWindow::showHowToPlay),
           QKeySequence(QKeySequence::HelpContents));
+    keyed(help->addAction(QStringLiteral("操作一覧"), this, &MainWindow::showKeyHelp),
+          QKeySequence(QStringLiteral("Shift+F1")));
     aboutItem_ = menuBar()->addAction(QStringLiteral("バージョン情報"), about_, &QDialog::exec);
 }
 
@@ -513,6 +515,10 @@ void MainWindow::showMessageLog() {
 
 void MainWindow::shareKeysWith(QWidget* gameWindow) {
     gameWindow->addActions(commands_);
+}
+
+void MainWindow::showHowToPlay() {
+    help_->showFor(commands_, KeyHelpWindow::Page::kHowToPlay);
 }
 
 void MainWindow::showKeyHelp() {

@@ -143,6 +143,7 @@ class MainWindow : public QMainWindow {
     void autoSave();
     void showMessageLog();
     void showKeyHelp();
+    void showHowToPlay();
     void updateStatus();
     QPoint paletteHome() const;
     void showPaletteBeside();

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "orders/map_guides.h"
+#include "orders/map_hints.h"
 #include "ui/fonts.h"
 #include "ui/map_text.h"
 
@@ -147,8 +148,10 @@ QImage composeBackBuffer(const QImage& mapPicture, const GameState& state) {
     }
     // Route lines under the symbols, the selection frame over them.
     paintDrawings(buffer, RouteLines(state));
+    paintDrawings(buffer, StrikesInFlight(state));
     paintDrawings(buffer, ComposeMap(state));
     paintDrawings(buffer, SelectionMark(state));
+    paintDrawings(buffer, StrikeRings(state));
     return buffer;
 }
 

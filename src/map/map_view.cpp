@@ -1,12 +1,15 @@
 #include "map/map_view.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 #include "files/picture.h"
 #include "map/map_painter.h"
+#include "orders/map_hints.h"
 #include "ui/compressed_image.h"
 #include "ui/fonts.h"
 
@@ -47,6 +50,8 @@ MapView::MapView(const GameState& state, QWidget* parent) : QWidget(parent), sta
     setMinimumSize(kMapWidth, kMapHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
+    // The symbol tooltips also while the palette is the active window.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_OpaquePaintEvent);
     showTitle();
 }
@@ -156,6 +161,21 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     if (const auto at = mapPoint(event->position())) emit moved(*at);
+}
+
+// Hovering over a fleet or contact symbol tells what is known of it.
+bool MapView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const auto at = mapPoint(help->pos());
+    const std::string tip = showingTitle_ || !at ? std::string() : SymbolTooltip(state_, *at);
+    if (tip.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+    }
+    return true;
 }
 
 }  // namespace velmora::map

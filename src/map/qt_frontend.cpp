@@ -66,6 +66,7 @@ QtFrontend::QtFrontend(GameState& state, map::MainWindow& mainWindow, media::Med
         if (auto fleet = FleetShownInSearchInfo(state_, shown)) viewer->showFleetDetailView(*fleet);
     });
     main_.setSkipHandler([this] { return skipPresentation(); });
+    main_.addMenuBeforeAbout(battleMessage_->createPaceMenu(&main_));
     main_.shareKeysWith(conversation_);
     // A click while a speech types shows its page at once.
     conversation_->setSkipRequested([this] { skipPresentation(); });
@@ -73,6 +74,10 @@ QtFrontend::QtFrontend(GameState& state, map::MainWindow& mainWindow, media::Med
 
 // The windows are children of the main window, which deletes them.
 QtFrontend::~QtFrontend() = default;
+
+ui::BattleMessageWindow* QtFrontend::battleMessageWindow() const {
+    return battleMessage_;
+}
 
 void QtFrontend::shutDown() {
     shuttingDown_ = true;
@@ -92,6 +97,10 @@ bool QtFrontend::skipPresentation() {
     if (captionsShown_ && !skipCaptions_) {
         skipCaptions_ = true;
         if (captionWait_ != nullptr) captionWait_->quit();
+        return true;
+    }
+    if (battleMessage_->isWaiting()) {
+        battleMessage_->skipExchange();
         return true;
     }
     return false;
@@ -131,6 +140,7 @@ void QtFrontend::ShowBattleMessage(std::string_view text) {
 }
 
 void QtFrontend::BattleWindowShow() {
+    battleWindowOpen_ = true;
     if (!shuttingDown_) battle_->open();
 }
 
@@ -140,11 +150,28 @@ void QtFrontend::BattleSayText(std::string_view text) {
 }
 
 void QtFrontend::BattleWindowClose() {
+    battleWindowOpen_ = false;
     battle_->finish();
 }
 
 void QtFrontend::SetBattleCaption(std::string_view caption) {
     battle_->setCaption(qs(caption));
+}
+
+// The summary closes the reports where they were told: ground combat in the
+// battle window, the rest in the report window.
+void QtFrontend::ShowBattleSummary(std::string_view text) {
+    log({}, text);
+    if (shuttingDown_) return;
+    if (battleWindowOpen_) {
+        battle_->say(qs(text));
+    } else {
+        battleMessage_->showSummary(qs(text));
+    }
+}
+
+void QtFrontend::LogTurnSummary(std::string_view text) {
+    log({}, text);
 }
 
 int QtFrontend::PickTarget(std::string_view caption, const std::vector<std::string>& names) {

@@ -46,6 +46,7 @@ class QtFrontend : public Frontend {
     // Esc or a right click: ends the caption sequence or the conversation
     // being shown at once. False when neither is shown.
     bool skipPresentation();
+    ui::BattleMessageWindow* battleMessageWindow() const;
 
     void MessageOk(std::string_view caption, std::string_view text) override;
     bool MessageAsk(std::string_view caption, std::string_view text, std::string_view left,
@@ -58,6 +59,8 @@ class QtFrontend : public Frontend {
     void BattleSayText(std::string_view text) override;
     void BattleWindowClose() override;
     void SetBattleCaption(std::string_view caption) override;
+    void ShowBattleSummary(std::string_view text) override;
+    void LogTurnSummary(std::string_view text) override;
     int PickTarget(std::string_view caption, const std::vector<std::string>& names) override;
     void ChooseTargetShips(TAirUnit& attack, std::string_view caption) override;
     void ShowSearchInfo(const TFleet& fleet) override;
@@ -103,6 +106,7 @@ class QtFrontend : public Frontend {
     bool captionsShown_ = false;
     bool skipCaptions_ = false;
     bool conversationShown_ = false;
+    bool battleWindowOpen_ = false;
     bool skipConversation_ = false;
     QEventLoop* captionWait_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "model/order_log.h"
 #include "model/records.h"
+#include "model/battle_tally.h"
 #include "model/play_counters.h"
 #include "model/rng.h"
 
@@ -138,6 +139,7 @@ struct GameState {
     bool VictoryShown = false;
 
     PlayCounters Counters;
+    BattleTally Tally;  // after-action lines (not saved)
 
     // Every message and report line shown, oldest first.
     std::vector<LogEntry> MessageLog;

@@ -40,6 +40,8 @@ class LoggedFrontend : public Frontend {
     bool AskNumber(std::string_view caption, std::string_view prompt, std::string& value,
                    int maximum) override;
     void ShowBattleMessage(std::string_view text) override { inner_.ShowBattleMessage(text); }
+    void ShowBattleSummary(std::string_view text) override { inner_.ShowBattleSummary(text); }
+    void LogTurnSummary(std::string_view text) override { inner_.LogTurnSummary(text); }
     void BattleWindowShow() override { inner_.BattleWindowShow(); }
     void BattleSayText(std::string_view text) override { inner_.BattleSayText(text); }
     void BattleWindowClose() override { inner_.BattleWindowClose(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orders/map_hints.h"
 #include "orders/orders.h"
 #include "turn/turn_sequence.h"
 
@@ -48,7 +49,7 @@ std::string ModeHint(const GameState& state) {
             return "対潜攻撃: 目標をクリックしてください";
         default:
             return "自艦隊をクリックで選択、敵艦隊をクリックで情報、右クリックでメニュー (F1 "
-                   "で操作一覧)";
+                   "で遊び方)";
     }
 }
 
@@ -58,7 +59,10 @@ std::string StatusLineText(const GameState& state) {
                        std::string(DayPhase(state.Hour));
     if (const TFleet* fleet = SelectedFleetRecord(state); fleet != nullptr && fleet->Active != 0)
         text += " | " + fleet->Name.str();
-    return text + " | " + ModeHint(state);
+    text += " | " + ModeHint(state);
+    if (const std::string warnings = OrderWarnings(state); !warnings.empty())
+        text += " | 注意: " + warnings;
+    return text;
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "chart/geometry.h"
 #include "combat/asw.h"
+#include "orders/map_hints.h"
 #include "orders/save_slots.h"
 #include "scenario/save_game.h"
 #include "turn/turn_sequence.h"
@@ -387,6 +388,7 @@ std::optional<int> OrderDistance(GameState& state, Frontend& ui, MapOverlay& ove
     // not must not make the box overflow.
     const int radius = std::min(a, kDistanceMaximum);
     overlay.Add(DistanceCircle(*fleet, radius));
+    overlay.Add(DistanceLabel(*fleet, radius));
     return radius;
 }
 

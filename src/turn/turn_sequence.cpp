@@ -125,6 +125,7 @@ bool EndTurn(GameState& state, Frontend& frontend) {
     BaseCaptureCheck(state, frontend);
     DamageControlStep(state, frontend);
     RerollSuppression(state);
+    CloseTurn(state, frontend);
     frontend.RedrawMap();
     AdvanceClock(state, frontend);
     RunTurnEvents(state, frontend);

@@ -254,6 +254,8 @@ void FormationWindow::openLaunch(GameState& state, Frontend& ui, int fleet) {
     closing_ = false;
     show();
     raise();
+    // The map shows the strike radius while groups are chosen.
+    ui.RedrawMap();
     QEventLoop loop;
     wait_ = &loop;
     loop.exec();
@@ -264,6 +266,8 @@ void FormationWindow::openLaunch(GameState& state, Frontend& ui, int fleet) {
     }
     closing_ = true;
     hide();
+    // The ring goes; strikes just sent show their way out.
+    ui.RedrawMap();
 }
 
 void FormationWindow::showLaunch() {

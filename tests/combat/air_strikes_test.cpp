@@ -175,6 +175,7 @@ TEST_F(AirStrikes, APlayersStrikeFromPatrolToSinking) {
         "EndModelView",
         "PlaySoundCue\thit.wav",
         "ShowBattleMessage\t吹雪型駆逐艦が沈没しました。",
+        "ShowBattleSummary\t戦闘結果：味方 航空機 3機／敵（報告） 航空機 2機 沈没 1隻",
         "RefreshPalette",
         "EndModelView",
     };

@@ -1,5 +1,7 @@
 #include "combat/landings.h"
 
+#include "combat/battle_summary.h"
+
 #include <gtest/gtest.h>
 
 #include "support/state_fixture.h"
@@ -138,6 +140,12 @@ TEST_F(LandingTest, TheGroundCombatExamples) {
             "BattleSayText\t防御側揚陸ポイントに" + std::to_string(e.attacker_hits) + "のダメ－ジ残り" +
                 std::to_string(e.defender_after)};
         if (e.falls) told.push_back("BattleSayText\t要塞が陥落しました。");
+        SideLosses attackers;  // the player's
+        attackers.LandingPoints = std::min(e.defender_hits, e.attacker);
+        SideLosses defenders;
+        defenders.LandingPoints = e.attacker_hits;
+        defenders.BasesLost = e.falls ? 1 : 0;
+        told.push_back("ShowBattleSummary\t戦闘結果：" + LossesText({attackers, defenders}));
         told.push_back("BattleWindowClose");
         EXPECT_EQ(ui.Transcript(), told);
         EXPECT_EQ(base.Side, e.falls ? 0 : 1);
@@ -186,6 +194,7 @@ TEST(LandingTranscript, ConvoyLandsAndTheBaseIsFoughtFor) {
                   "BattleSayText\t侵攻側揚陸ポイントに4のダメ－ジ残り86",
                   "BattleSayText\t防御側揚陸ポイントに6のダメ－ジ残り14",
                   "BattleSayText\tリゼッタ基地が陥落しました。",
+                  "ShowBattleSummary\t戦闘結果：味方 揚陸ポイント 6 基地陥落 1／敵（報告） 揚陸ポイント 4",
                   "BattleWindowClose",
               }));
     EXPECT_EQ(convoy.Ships[1].Supplies, 40);

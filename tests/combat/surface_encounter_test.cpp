@@ -215,6 +215,7 @@ TEST(EncounterTranscript, ThePlayerFiresFirstAndASunkShipCannotFireBack) {
         "PlaySoundCue\thit.wav",
         "ShowBattleMessage\t吹雪型駆逐艦が沈没しました。",
         "ShowBattleMessage\t第一艦隊がミサイル攻撃を受けました",
+        "ShowBattleSummary\t戦闘結果：味方 損害なし／敵（報告） 沈没 1隻",
         "EndModelView",
     };
     EXPECT_EQ(ui.Transcript(), expected);

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include "map/main_window.h"
 #include "map/map_view.h"
 #include "media/media_player.h"
+#include "ui/battle_message_window.h"
 #include "ui/flat_button.h"
 #include "ui/target_windows.h"
 
@@ -48,6 +50,41 @@ class QtFrontendTest : public ::testing::Test {
     media::MediaPlayer media;
     QtFrontend frontend;
 };
+
+// One Esc in the report window: the rest of the exchange goes by unseen up
+// to its summary, and the log still holds every line, in order.
+TEST_F(QtFrontendTest, SkippingAnExchangeStillLogsEveryLine) {
+    ui::BattleMessageWindow* reports = frontend.battleMessageWindow();
+    QTimer::singleShot(30, reports, [reports] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(reports, &escape);
+    });
+    const std::vector<std::string> lines{"第一艦隊に空襲", "烈風改3機 対 烈風4機",
+                                         "流星を2機撃墜しました。", "ship0_1が沈没しました。"};
+    for (const std::string& line : lines) frontend.ShowBattleMessage(line);
+    bool summaryWaited = false;
+    QTimer::singleShot(30, reports, [reports, &summaryWaited] {
+        summaryWaited = reports->isWaiting();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(reports, &enter);
+    });
+    const std::string summary = "戦闘結果：味方 沈没 1隻／敵（報告） 航空機 2機";
+    frontend.ShowBattleSummary(summary);
+    EXPECT_TRUE(summaryWaited);
+
+    std::vector<std::string> logged;
+    for (const LogEntry& entry : state.MessageLog) logged.push_back(entry.Text);
+    std::vector<std::string> expected = lines;
+    expected.push_back(summary);
+    EXPECT_EQ(logged, expected);
+}
+
+TEST_F(QtFrontendTest, TheTurnSummaryGoesToTheLogOnly) {
+    frontend.LogTurnSummary("ターン結果：味方 損害なし／敵（報告） 損害なし");
+    ASSERT_EQ(state.MessageLog.size(), 1u);
+    EXPECT_EQ(state.MessageLog[0].Text, "ターン結果：味方 損害なし／敵（報告） 損害なし");
+    EXPECT_FALSE(frontend.battleMessageWindow()->isVisible());
+}
 
 TEST_F(QtFrontendTest, InspectionClickListsTheFleetAndShowsWhatSearchKnows) {
     QStringList listed;

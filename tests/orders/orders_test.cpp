@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frontend/recording_frontend.h"
+#include "orders/map_hints.h"
 
 namespace velmora {
 namespace {
@@ -292,7 +293,8 @@ TEST_P(DistanceTest, DrawsTheCircleOfTheEnteredRadius) {
                 ElementsAre("AskNumber\t距離表示\t距離を入力してください。\t0\t545"));
     if (GetParam().radius) {
         EXPECT_THAT(overlay.Drawings,
-                    ElementsAre(DistanceCircle(state.FleetTable[0], *GetParam().radius)));
+                    ElementsAre(DistanceCircle(state.FleetTable[0], *GetParam().radius),
+                                DistanceLabel(state.FleetTable[0], *GetParam().radius)));
     } else {
         EXPECT_THAT(overlay.Drawings, IsEmpty());
     }

@@ -75,6 +75,35 @@ if [ "$status" != 0 ] || [ "$(wc -l <"$work/campaign.txt")" != 2 ] ||
 else
     passed=$((passed + 1))
 fi
+# A game the automatic commander plays: every exchange (a strike, a surface
+# encounter, a ground combat) closes with its summary line, every turn end
+# with its turn line, and no count runs into a name that ends in a digit.
+events="$work/events.txt"
+"$sim" "$script" --seed 1 --auto-player --events --save-dir "$work/saves" >"$events" 2>/dev/null
+exchanges=$(grep -cE $'^(ShowBattleMessage\t.*攻撃隊[0-9]+が敵艦隊.*を攻撃|ShowBattleMessage\t.*に空襲|ShowBattleMessage\t敵艦隊と遭遇|BattleSayText\t地上戦解決)$' "$events")
+summaries=$(grep -c $'^ShowBattleSummary\t戦闘結果：' "$events")
+turn_lines=$(grep -c $'^LogTurnSummary\tターン結果：' "$events")
+if [ "$exchanges" -gt 0 ] && [ "$exchanges" = "$summaries" ]; then
+    passed=$((passed + 1))
+else
+    fail "$exchanges exchanges but $summaries summary lines"
+fi
+if [ "$turn_lines" = "$((last_turn - 1))" ]; then
+    passed=$((passed + 1))
+else
+    fail "$turn_lines turn lines in $((last_turn - 1)) turn ends"
+fi
+# The aircraft and weapon names of the demo that end in a digit.
+names=$(iconv -f CP932 -t UTF-8 "$root/scenarios/demo/plane.dat" | tr -d '\r' |
+    awk '{for (i = 2; i <= 7; i++) if ($i ~ /[^0-9][0-9]+$/) print $i}' | sort -u)
+run_together=$(while read -r name; do
+    [ -n "$name" ] && grep -F "$name" "$events" | grep -E "$(printf '%s' "$name" | sed 's/[.[\*^$]/\\&/g')[0-9]+(発|機)"
+done <<<"$names" | head -n 1)
+if [ -n "$names" ] && [ -z "$run_together" ]; then
+    passed=$((passed + 1))
+else
+    fail "a count runs into a name ending in a digit: ${run_together:-no such names found}"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -328,6 +328,7 @@ TEST(EndTurn, FrameOfTheTurnEnd) {
     EXPECT_TRUE(EndTurn(*state, frontend));
     EXPECT_EQ(frontend.Transcript(),
               (std::vector<std::string>{"SetTurnEndEnabled\t0", "SetBattleCaption\t水上戦闘",
+                                        "LogTurnSummary\tターン結果：味方 損害なし／敵（報告） 損害なし",
                                         "RedrawMap", "SetTurnEndEnabled\t1",
                                         "SetCaption\tVelmora 2ターン 2時 夜間 X:0 Y:0"}));
     EXPECT_FALSE(state->TurnEndRunning);

@@ -368,14 +368,68 @@ TEST(BattleMessageWindow, FastForwardPassesTheRestOfTheTurnEndWithoutClicks) {
     EXPECT_TRUE(waited);
 }
 
-TEST(BattleMessageWindow, EscapeFastForwardsToo) {
+// Esc or a right click: the rest of the exchange at once, then its summary
+// waits for the click.
+TEST(BattleMessageWindow, EscapeOrARightClickSkipsToTheSummary) {
+    for (const bool rightClick : {false, true}) {
+        SCOPED_TRACE(rightClick ? "right click" : "Esc");
+        BattleMessageWindow window;
+        QTimer::singleShot(30, &window, [&] {
+            if (rightClick) {
+                const QPointF at(20, 20);
+                QMouseEvent press(QEvent::MouseButtonPress, at, window.mapToGlobal(at),
+                                  Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+                QApplication::sendEvent(&window, &press);
+            } else {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&window, &escape);
+            }
+        });
+        window.show(QStringLiteral("敵機来襲"));
+        EXPECT_TRUE(window.isSkippingExchange());
+        EXPECT_FALSE(window.isFastForwarding());
+        window.show(QStringLiteral("流星を2機撃墜しました。"));  // passes without a click
+        bool waited = false;
+        QTimer::singleShot(30, &window, [&] {
+            waited = window.isWaiting();
+            clickAt(&window, {20, 20});
+        });
+        window.showSummary(QStringLiteral("戦闘結果：味方 損害なし／敵（報告） 航空機 2機"));
+        EXPECT_TRUE(waited);
+        EXPECT_FALSE(window.isSkippingExchange());
+        EXPECT_EQ(window.history().size(), 3);
+    }
+}
+
+TEST(BattleMessageWindow, AtTheInstantPaceOnlyTheSummaryWaits) {
     BattleMessageWindow window;
+    window.setPace(ReportPace::kInstant);
+    window.show(QStringLiteral("第一報"));
+    window.show(QStringLiteral("第二報"));
+    bool waited = false;
+    QString shown;
     QTimer::singleShot(30, &window, [&] {
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&window, &escape);
+        waited = window.isWaiting();
+        shown = window.shownText();
+        clickAt(&window, {20, 20});
     });
-    window.show(QStringLiteral("敵機来襲"));
-    EXPECT_TRUE(window.isFastForwarding());
+    window.showSummary(QStringLiteral("戦闘結果：味方 損害なし／敵（報告） 損害なし"));
+    EXPECT_TRUE(waited);
+    // The whole line at once, not a letter at a time.
+    EXPECT_EQ(shown, QStringLiteral("戦闘結果：味方 損害なし／敵（報告） 損害なし Clic Here"));
+    EXPECT_EQ(window.history().size(), 3);
+    // The choice is remembered for the next window (the next run).
+    EXPECT_EQ(BattleMessageWindow().pace(), ReportPace::kInstant);
+    window.setPace(ReportPace::kStandard);
+}
+
+TEST(BattleMessageWindow, TheFastPaceMovesOnWithoutAClick) {
+    BattleMessageWindow window;
+    window.setPace(ReportPace::kFast);
+    window.show(QStringLiteral("第一報"));  // returns once the line has been read
+    EXPECT_FALSE(window.isWaiting());
+    EXPECT_EQ(window.shownText(), QStringLiteral("第一報 Clic Here"));
+    window.setPace(ReportPace::kStandard);
 }
 
 // ---- conversation window ----------------------------------------------------

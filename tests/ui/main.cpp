@@ -1,5 +1,7 @@
 // The window tests need a QApplication before any widget exists.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // Remembered choices (the report pace) start from nothing and stay here.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     velmora::ui::InstallJapaneseFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
