@@ -572,13 +572,10 @@ void RemoveStaleTemporaries(const fs::path& target) {
 // Writes the bytes next to the slot, syncs them and renames them over it,
 // then syncs the folder: a crash or power cut leaves the old slot or the
 // new one, never half of one. The reason on failure.
-std::optional<std::string> WriteReplacing(const fs::path& target,
-                                          const std::vector<std::uint8_t>& bytes) {
+// The caller holds the target's lock.
+std::optional<std::string> ReplaceUnderLock(const fs::path& target,
+                                            const std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) return ec.message();
-    SlotLock lock(target);
-    if (lock.Failure()) return lock.Failure();
     RemoveStaleTemporaries(target);
     fs::path temporary;
     int fd = CreateTemporary(target, temporary);
@@ -601,6 +598,16 @@ std::optional<std::string> WriteReplacing(const fs::path& target,
     }
     SyncFolder(target.parent_path());
     return std::nullopt;
+}
+
+std::optional<std::string> WriteReplacing(const fs::path& target,
+                                          const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return ec.message();
+    SlotLock lock(target);
+    if (lock.Failure()) return lock.Failure();
+    return ReplaceUnderLock(target, bytes);
 }
 
 bool SlotInRange(int slot) {
@@ -720,17 +727,32 @@ std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
     return decoded;
 }
 
+namespace {
+
+// The save and the order log beside it (to read or to send; the save holds
+// it too), both under the slot's one lock: a second game saving into the
+// slot never leaves its log beside the other game's save.
+std::optional<std::string> WriteSlotAndLog(const GameState& state, const fs::path& dir, int slot,
+                                           fs::path& target) {
+    target = SlotPath(dir, slot);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return ec.message();
+    SlotLock lock(target);
+    if (lock.Failure()) return lock.Failure();
+    if (auto failure = ReplaceUnderLock(target, EncodeSave(state))) return failure;
+    target = SlotOrdersPath(dir, slot);
+    const std::string text = OrderLogText(state.Orders);
+    return ReplaceUnderLock(target, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace
+
 bool SaveGame(const GameState& state, Frontend& frontend, const fs::path& dir, int slot) {
     fs::path target = SlotPath(dir, slot);
-    std::optional<std::string> failure =
-        SlotInRange(slot) ? WriteReplacing(target, EncodeSave(state))
+    const std::optional<std::string> failure =
+        SlotInRange(slot) ? WriteSlotAndLog(state, dir, slot, target)
                           : std::optional<std::string>("セーブスロットは 1 から 5 までです");
-    if (!failure) {
-        // The log beside the slot, to read or to send; the save holds it too.
-        target = SlotOrdersPath(dir, slot);
-        const std::string text = OrderLogText(state.Orders);
-        failure = WriteReplacing(target, std::vector<std::uint8_t>(text.begin(), text.end()));
-    }
     if (!failure) return true;
     frontend.MessageOk("エラー", target.string() + ": " + *failure);
     return false;

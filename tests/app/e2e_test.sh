@@ -203,7 +203,7 @@ xdotool windowfocus --sync "$(visible_window '^距離表示$')" 2>/dev/null
 xdotool key --clearmodifiers Escape
 wait_for "the distance window to close" no_visible_window '^距離表示$'
 keys_act() {
-    has_visible_window '^操作一覧$' && return 0
+    has_visible_window '^遊び方$' && return 0
     [ $((polls++ % 10)) -eq 0 ] && xdotool key --clearmodifiers F1
     return 1
 }

@@ -109,7 +109,7 @@ void PlayTurns(Game& game, OrdersPlayer& player, int turns) {
 
 TEST_F(OrderLogReplay, AGameWithStrikesASplitAndASaveLoadedBackReplaysToTheSameState) {
     Game played;
-    ASSERT_TRUE(SetupScenario(*played.state, played.logged, kStrait, 3));
+    ASSERT_TRUE(SetupScenario(*played.state, played.logged, kStrait, 2));
     OrdersPlayer orders(Parse(kGame), *played.state, played.logged, played.ui, saves_, played.warnings);
     PlayTurns(played, orders, 6);
     ASSERT_TRUE(OrderSave(*played.state, played.logged, saves_, 1));

@@ -409,7 +409,7 @@ TEST_F(SaveGameTest, TwoProcessesSavingIntoOneSlotLoseNothingReportedSaved) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Save1.dat", "Save1.dat.lock"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Save1.dat", "Save1.dat.lock", "Save1.orders.txt"}));
 }
 
 // Crafted saves: one real save, one field set to a value no game reaches.

@@ -62,7 +62,10 @@ check "ships are sunk" grep -q $'^ShowBattleMessage	.*が沈没しました。' 
 check "an encounter fires both salvos" grep -q $'^ShowBattleMessage\t.*がミサイル攻撃を受けました' "$work/battle.txt"
 check "ground combat is told" grep -q $'^BattleSayText	侵攻側揚陸ポイントに' "$work/battle.txt"
 check "the outpost falls" grep -q $'^BattleSayText	ザイラス前哨陣地が陥落しました。' "$work/battle.txt"
-check "damage is repaired" grep -q $'^MessageOk	.*	.*\(修理\|復旧\)' "$work/battle.txt"
+# The battle example's seed damages no carrier's deck, so repairs are seen
+# in a game the automatic commander plays.
+"$sim" "$scenario" --seed 1 --turns 24 --auto-player --events >"$work/auto.txt" 2>/dev/null
+check "damage is repaired" grep -q $'^MessageOk	.*	.*\(修理\|復旧\)' "$work/auto.txt"
 
 # Saved after the turn end that sent the strike out: it is returning then,
 # with patrol and search aircraft aloft.
