@@ -2,6 +2,7 @@
 // checksum, loaded onto the demo as the game sets it up, and, when the
 // loader takes it, played for three turn ends. Reaches the rules with every
 // value a save can carry.
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ const velmora::GameState& DemoBase() {
     static const auto base = [] {
         auto state = std::make_unique<velmora::GameState>();
         velmora::RecordingFrontend frontend;
-        velmora::SetupScenario(*state, frontend, velmora::DemoScenarioFile(), 1);
+        // Without the demo every save would be played on an empty state.
+        if (!velmora::SetupScenario(*state, frontend, velmora::DemoScenarioFile(), 1)) std::abort();
         return state;
     }();
     return *base;
