@@ -60,7 +60,7 @@ mime="$work/mime"
 mkdir -p "$mime/packages"
 cp "$share/mime/packages/$id.xml" "$mime/packages/"
 if command -v update-mime-database >/dev/null; then
-    check "file type definition is read" update-mime-database "$mime"
+    check "file type definition is read" sh -c 'update-mime-database "$1" >/dev/null 2>&1' sh "$mime"
     check "... giving *.snr its type" grep -q '^application/x-velmora-scenario:\*\.snr$' "$mime/globs"
 fi
 check "scalable icon" test -s "$share/icons/hicolor/scalable/apps/$id.svg"
