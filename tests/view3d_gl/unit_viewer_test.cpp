@@ -145,8 +145,11 @@ TEST_F(UnitViewerTest, TurningViewsKeepToThirtyFramesASecondAndStillOnesDrawOnce
     clock.start();
     const long first = view.framesDrawn();
     WaitForFrames(view, first + 10);
-    // Ten beats of 1/30 s at the least, however fast the machine.
-    EXPECT_GE(clock.elapsed(), 10 * 1000 / ModelView::kFramesPerSecond - 2);
+    // Frames fall on beats of 1/30 s and never before the frame they follow,
+    // so ten more frames span eight whole beats at the least however fast the
+    // machine (the clock may start up to a beat late, and the first frame
+    // after it may come early on its beat).
+    EXPECT_GE(clock.elapsed(), 8 * 1000 / ModelView::kFramesPerSecond);
     EXPECT_TRUE(view.framePending());
 
     view.setRenderHandler([](ModelScene&) {}, false);

@@ -3,7 +3,6 @@
 #include <QOpenGLExtraFunctions>
 
 #include "view3d/gl/device.h"
-#include "view3d/pure/debug_log.h"
 
 namespace velmora::view3d {
 namespace {
@@ -50,15 +49,8 @@ void main() {
 
 void Backdrop::Create() {
     if (!device_.Ready() || program_) return;
-    program_ = std::make_unique<QOpenGLShaderProgram>();
-    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
-        !program_->link()) {
-        DebugLog::Instance().CheckResult(GL_INVALID_OPERATION, "シェーダーの生成に失敗しました: " +
-                                                                   program_->log().toStdString());
-        program_.reset();
-        return;
-    }
+    program_ = LinkShaderProgram(kVertexShader, kFragmentShader);
+    if (!program_) return;
     device_.Gl().glGenVertexArrays(1, &vao_);
     device_.Check("頂点配列の生成に失敗しました");
 }

@@ -2,6 +2,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QOpenGLShaderProgram>
 #include <cstdio>
 
 #include "view3d/pure/debug_log.h"
@@ -194,6 +195,19 @@ bool Device::Check(std::string_view what) {
     }
     Log().CheckResult(static_cast<int>(code), what);
     return false;
+}
+
+std::unique_ptr<QOpenGLShaderProgram> LinkShaderProgram(const char* vertexShader,
+                                                        const char* fragmentShader) {
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    if (program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader) &&
+        program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader) &&
+        program->link()) {
+        return program;
+    }
+    Log().CheckResult(GL_INVALID_OPERATION,
+                      "シェーダーの生成に失敗しました: " + program->log().toStdString());
+    return nullptr;
 }
 
 }  // namespace velmora::view3d

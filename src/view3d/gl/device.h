@@ -10,12 +10,14 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QOpenGLContext;
 class QOpenGLExtraFunctions;
+class QOpenGLShaderProgram;
 
 namespace velmora::view3d {
 
@@ -25,6 +27,11 @@ struct ResourceCallbacks {
     std::function<void()> onLost;     // free what does not survive a reset
     std::function<void()> onReset;    // restore after a reset
 };
+
+// A linked program of the two shaders, or null: a shader the driver refuses
+// is logged as a failing call like any other.
+std::unique_ptr<QOpenGLShaderProgram> LinkShaderProgram(const char* vertexShader,
+                                                        const char* fragmentShader);
 
 class Device {
   public:

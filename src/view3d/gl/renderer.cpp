@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "view3d/gl/device.h"
-#include "view3d/pure/debug_log.h"
 
 namespace velmora::view3d {
 namespace {
@@ -133,16 +132,8 @@ Renderer::~Renderer() {
 void Renderer::Create() {
     if (!device_.Ready() || program_) return;
     backdrop_.Create();
-    program_ = std::make_unique<QOpenGLShaderProgram>();
-    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
-        !program_->link()) {
-        // A shader the driver refuses is a failing call like any other.
-        DebugLog::Instance().CheckResult(GL_INVALID_OPERATION, "シェーダーの生成に失敗しました: " +
-                                                                   program_->log().toStdString());
-        program_.reset();
-        return;
-    }
+    program_ = LinkShaderProgram(kVertexShader, kFragmentShader);
+    if (!program_) return;
     device_.Gl().glGenVertexArrays(1, &vao_);
     device_.Check("頂点配列の生成に失敗しました");
 }
