@@ -197,8 +197,15 @@ echo "colours in the map area: $colours"
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 no_visible_window() { [ -z "$(visible_window "$1")" ]; }
 has_visible_window() { [ -n "$(visible_window "$1")" ]; }
-press_on_main d
-wait_for "the distance window" has_visible_window '^距離表示$'
+# A key that comes while the window is still settling can be lost: pressed
+# again each second until the window shows, as the turn ends are.
+distance_opens() {
+    has_visible_window '^距離表示$' && return 0
+    [ $((polls++ % 10)) -eq 0 ] && press_on_main d
+    return 1
+}
+polls=0
+wait_for "the distance window" distance_opens
 xdotool windowfocus --sync "$(visible_window '^距離表示$')" 2>/dev/null
 xdotool key --clearmodifiers Escape
 wait_for "the distance window to close" no_visible_window '^距離表示$'
