@@ -11,18 +11,7 @@ scenario="$source_dir/scenarios/demo/Strait/strait.snr"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
+. "$(dirname "$0")/checks.sh"
 
 # The battle example: strikes, encounters, landings over a day.
 "$sim" "$scenario" --seed 10 --turns 24 --orders "$source_dir/docs/examples/strait-battle.orders" \
