@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <thread>
 
 #include "model/limits.h"
 #include "scenario/record_image.h"
@@ -511,10 +513,12 @@ void SyncFolder(const fs::path& folder) {
 
 // One writer per slot: an advisory lock on "SaveN.dat.lock" beside the
 // slot, held from the temporary file to the rename. A second game saving
-// into the slot waits for the first to finish.
+// into the slot waits for the first to finish, but only up to the wait: a
+// game that hangs holding the lock must not freeze this one's window.
 class SlotLock {
   public:
-    explicit SlotLock(const fs::path& target) {
+    // busy is the reason given when the wait runs out.
+    SlotLock(const fs::path& target, std::chrono::milliseconds wait, std::string busy) {
         fs::path lock_file = target;
         lock_file += ".lock";
         fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -522,10 +526,18 @@ class SlotLock {
             failure_ = std::strerror(errno);
             return;
         }
-        while (::flock(fd_, LOCK_EX) != 0) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
-            failure_ = std::strerror(errno);
-            return;
+            if (errno != EWOULDBLOCK) {
+                failure_ = std::strerror(errno);
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                failure_ = std::move(busy);
+                return;
+            }
+            std::this_thread::sleep_for(kLockPoll);
         }
     }
     ~SlotLock() {
@@ -538,6 +550,8 @@ class SlotLock {
     const std::optional<std::string>& Failure() const { return failure_; }
 
   private:
+    static constexpr std::chrono::milliseconds kLockPoll{20};
+
     int fd_ = -1;
     std::optional<std::string> failure_;
 };
@@ -605,7 +619,7 @@ std::optional<std::string> WriteReplacing(const fs::path& target,
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     if (ec) return ec.message();
-    SlotLock lock(target);
+    SlotLock lock(target, kSlotLockWait, "ほかのゲームがこのファイルに書き込んでいます");
     if (lock.Failure()) return lock.Failure();
     return ReplaceUnderLock(target, bytes);
 }
@@ -650,6 +664,11 @@ fs::path SlotOrdersPath(const fs::path& dir, int slot) {
 std::string SlotName(int slot) {
     if (slot == kAutoSaveSlot) return "オートセーブ";
     return "セーブ" + std::to_string(slot);
+}
+
+std::string SlotBusyMessage(int slot) {
+    return "ほかのゲームが" + SlotName(slot) +
+           "にセーブしているため、セーブできませんでした。少し待ってからもう一度セーブしてください。";
 }
 
 std::string EmptySlotMessage(int slot) {
@@ -733,12 +752,12 @@ namespace {
 // it too), both under the slot's one lock: a second game saving into the
 // slot never leaves its log beside the other game's save.
 std::optional<std::string> WriteSlotAndLog(const GameState& state, const fs::path& dir, int slot,
-                                           fs::path& target) {
+                                           std::chrono::milliseconds lock_wait, fs::path& target) {
     target = SlotPath(dir, slot);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return ec.message();
-    SlotLock lock(target);
+    SlotLock lock(target, lock_wait, SlotBusyMessage(slot));
     if (lock.Failure()) return lock.Failure();
     if (auto failure = ReplaceUnderLock(target, EncodeSave(state))) return failure;
     target = SlotOrdersPath(dir, slot);
@@ -748,10 +767,11 @@ std::optional<std::string> WriteSlotAndLog(const GameState& state, const fs::pat
 
 }  // namespace
 
-bool SaveGame(const GameState& state, Frontend& frontend, const fs::path& dir, int slot) {
+bool SaveGame(const GameState& state, Frontend& frontend, const fs::path& dir, int slot,
+              std::chrono::milliseconds lock_wait) {
     fs::path target = SlotPath(dir, slot);
     const std::optional<std::string> failure =
-        SlotInRange(slot) ? WriteSlotAndLog(state, dir, slot, target)
+        SlotInRange(slot) ? WriteSlotAndLog(state, dir, slot, lock_wait, target)
                           : std::optional<std::string>("セーブスロットは 1 から 5 までです");
     if (!failure) return true;
     frontend.MessageOk("エラー", target.string() + ": " + *failure);

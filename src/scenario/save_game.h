@@ -2,6 +2,7 @@
 // the generator, signed, versioned and checksummed (docs/save-format.md).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -58,10 +59,15 @@ std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
 // "AutoSave.orders.txt".
 std::filesystem::path SlotOrdersPath(const std::filesystem::path& dir, int slot);
 
+// How long a save waits for another game writing the same slot or file.
+inline constexpr std::chrono::milliseconds kSlotLockWait{5000};
+
 // Writes slot 1..5 through a temporary file renamed over the slot. On failure
-// shows "エラー" with the file and the reason, keeps the old slot, returns false.
+// shows "エラー" with the file and the reason, keeps the old slot, returns false;
+// another game still saving into the slot after lock_wait is such a failure
+// (SlotBusyMessage).
 bool SaveGame(const GameState& state, Frontend& frontend, const std::filesystem::path& dir,
-              int slot);
+              int slot, std::chrono::milliseconds lock_wait = kSlotLockWait);
 
 // Reads slot 0..5. A slot with no file says so; a file that is not a whole
 // save of this version is refused with "エラー". Either way the state is left
@@ -78,6 +84,8 @@ std::optional<std::string> WriteFileReplacing(const std::filesystem::path& targe
 
 // The message for slot 1..5 ("セーブ3") or the autosave, when it holds no file.
 std::string EmptySlotMessage(int slot);
+// Why a save into the slot was refused while another game kept saving into it.
+std::string SlotBusyMessage(int slot);
 // "セーブ3" or "オートセーブ".
 std::string SlotName(int slot);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "frontend/recording_frontend.h"
 #include "model/limits.h"
@@ -410,6 +413,57 @@ TEST_F(SaveGameTest, TwoProcessesSavingIntoOneSlotLoseNothingReportedSaved) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Save1.dat", "Save1.dat.lock", "Save1.orders.txt"}));
+}
+
+// Holds a slot's lock as another game saving into it would, until released.
+class HeldSlotLock {
+  public:
+    explicit HeldSlotLock(const fs::path& slot) {
+        fs::path lock_file = slot;
+        lock_file += ".lock";
+        fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~HeldSlotLock() { Release(); }
+    bool Held() const { return held_; }
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// A game that keeps the slot's lock (hung in the middle of its save) does
+// not freeze this one: past the wait the save is refused, said so, and the
+// old save stays as it was.
+TEST_F(SaveGameTest, SlotLockedPastTheWaitIsRefusedKeepingTheOldSave) {
+    auto game = FreshGame();
+    ASSERT_TRUE(SaveGame(*game, frontend_, folder_.path(), 3));
+    const std::vector<std::uint8_t> old_slot = ReadAll(Slot(3));
+    const std::vector<std::uint8_t> old_orders = ReadAll(SlotOrdersPath(folder_.path(), 3));
+    HeldSlotLock other(Slot(3));
+    ASSERT_TRUE(other.Held());
+
+    PlaySomeTurns(*game);
+    EXPECT_FALSE(SaveGame(*game, frontend_, folder_.path(), 3, std::chrono::milliseconds(10)));
+    EXPECT_EQ(frontend_.CallsOf("MessageOk"),
+              (std::vector<std::string>{"MessageOk\tエラー\t" + Slot(3).string() + ": " +
+                                        SlotBusyMessage(3)}));
+    EXPECT_NE(SlotBusyMessage(3).find("ほかのゲームがセーブ3にセーブしている"), std::string::npos);
+    EXPECT_EQ(ReadAll(Slot(3)), old_slot);
+    EXPECT_EQ(ReadAll(SlotOrdersPath(folder_.path(), 3)), old_orders);
+
+    // Once the other game lets go, a save that waits for it is written.
+    std::thread releaser([&] { other.Release(); });
+    const bool saved = SaveGame(*game, frontend_, folder_.path(), 3, std::chrono::minutes(1));
+    releaser.join();
+    EXPECT_TRUE(saved);
+    auto loaded = FreshGame();
+    ASSERT_TRUE(LoadGame(*loaded, frontend_, folder_.path(), 3));
+    EXPECT_TRUE(*loaded == *game);
 }
 
 // Crafted saves: one real save, one field set to a value no game reaches.
