@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <stdexcept>
@@ -27,10 +28,17 @@ public:
     // on_bad(out, in, left) which must skip input and may append output.
     template <typename OnBad>
     std::string Convert(std::string_view input, OnBad on_bad) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.reserve(input.size() * 2 + 4);
+        ConvertInto(out, input, on_bad);
+        return out;
+    }
+
+    // The same, appending to out.
+    template <typename OnBad>
+    void ConvertInto(std::string& out, std::string_view input, OnBad on_bad) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* in = const_cast<char*>(input.data());
         std::size_t in_left = input.size();
         char buffer[512];
@@ -45,7 +53,6 @@ public:
                 on_bad(out, in, in_left);
             }
         }
-        return out;
     }
 
 private:
@@ -71,15 +78,39 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// Where the run of non-ASCII characters starting at from ends: a lead byte
+// takes the byte after it, whatever it is, as decoding the whole text would.
+std::size_t EndOfNonAsciiRun(std::string_view cp932, std::size_t from) {
+    std::size_t i = from;
+    while (i < cp932.size() && static_cast<unsigned char>(cp932[i]) >= 0x80) {
+        i += IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
+    }
+    return std::min(i, cp932.size());
+}
+
 }  // namespace
 
+// CP932 keeps ASCII as it is, and most of a scenario file is ASCII: only
+// the runs of other bytes go through iconv, which is slow per byte.
 std::string Utf8FromCp932(std::string_view cp932) {
-    return Decoder().Convert(cp932, [](std::string& out, char*& in, std::size_t& left) {
+    const auto on_bad = [](std::string& out, char*& in, std::size_t& left) {
         out += "\xEF\xBF\xBD";
         std::size_t skip = IsCp932LeadByte(static_cast<unsigned char>(*in)) && left >= 2 ? 2 : 1;
         in += skip;
         left -= skip;
-    });
+    };
+    std::string out;
+    out.reserve(cp932.size() + cp932.size() / 2);
+    std::size_t i = 0;
+    while (i < cp932.size()) {
+        std::size_t start = i;
+        while (i < cp932.size() && static_cast<unsigned char>(cp932[i]) < 0x80) ++i;
+        out.append(cp932.substr(start, i - start));
+        start = i;
+        i = EndOfNonAsciiRun(cp932, start);
+        if (i > start) Decoder().ConvertInto(out, cp932.substr(start, i - start), on_bad);
+    }
+    return out;
 }
 
 std::string Cp932FromUtf8(std::string_view utf8) {

@@ -175,23 +175,17 @@ void AddSideFileShip(GameState& state, const std::vector<std::string>& columns,
 
 std::vector<std::string> SplitColumns(std::string_view line, bool skip_leading_separators) {
     std::vector<std::string> columns;
+    columns.reserve(16);  // a side-file line (12 columns) without regrowing
     std::size_t i = 0;
     if (skip_leading_separators) {
         while (i < line.size() && IsSeparator(line[i])) ++i;
     }
-    std::string current;
-    bool in_separators = false;
-    for (; i < line.size(); ++i) {
-        if (IsSeparator(line[i])) {
-            if (!in_separators) columns.push_back(std::move(current));
-            current.clear();
-            in_separators = true;
-        } else {
-            current += line[i];
-            in_separators = false;
-        }
+    while (i < line.size()) {
+        const std::size_t start = i;
+        while (i < line.size() && !IsSeparator(line[i])) ++i;
+        columns.emplace_back(line.substr(start, i - start));
+        while (i < line.size() && IsSeparator(line[i])) ++i;  // a run is one separator
     }
-    if (!current.empty()) columns.push_back(std::move(current));
     return columns;
 }
 
@@ -233,7 +227,11 @@ void ReadShipClasses(GameState& state, const std::filesystem::path& path, Diagno
 }
 
 void ReadSideFile(GameState& state, const std::filesystem::path& path, Diagnostics& diag) {
-    std::vector<std::string> lines = ReadLines(path);
+    ReadSideFileLines(state, ReadLines(path), path, diag);
+}
+
+void ReadSideFileLines(GameState& state, const std::vector<std::string>& lines,
+                       const std::filesystem::path& path, Diagnostics& diag) {
     std::string file = path.string();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // A blank line would otherwise put a nameless ship of class 0 into fleet 0.

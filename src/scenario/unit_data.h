@@ -50,5 +50,8 @@ void ReadShipClasses(GameState& state, const std::filesystem::path& path, Diagno
 // outside 0..24, or a 42nd ship of a fleet, are skipped with a warning;
 // blank lines are skipped.
 void ReadSideFile(GameState& state, const std::filesystem::path& path, Diagnostics& diag);
+// The same from the file's lines, already read and decoded.
+void ReadSideFileLines(GameState& state, const std::vector<std::string>& lines,
+                       const std::filesystem::path& path, Diagnostics& diag);
 
 }  // namespace velmora

@@ -26,6 +26,25 @@ TEST(Cp932, BrokenBytesDoNotStopDecoding) {
     EXPECT_NE(decoded.find('B'), std::string::npos);
 }
 
+// ASCII is copied past the decoder: a trail byte in the ASCII range
+// (0x5C, 0x40) stays part of its character, and a lead byte takes the
+// byte after it wherever it stands.
+TEST(Cp932, AsciiBetweenOtherCharactersDecodesAsOneText) {
+    struct Case {
+        std::string cp932;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"\x83\x5C" "A", "ソA"},
+        {"x\x81\x40y", "x　y"},
+        {"1 \x82\xA0\xB1 2\r\n", "1 あｱ 2\r\n"},
+        {"A\x82", "A\uFFFD"},
+        {"\x82\n2", "\uFFFD2"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8FromCp932(c.cp932), c.utf8) << c.cp932;
+}
+
 struct TruncationCase {
     const char* text;
     std::size_t capacity;

@@ -10,18 +10,16 @@ namespace velmora::check {
 
 void CheckRun::Close() {
     std::stable_sort(findings_.begin(), findings_.end(), [&](const Finding& a, const Finding& b) {
-        int file_a = file_order_.at(a.file);
-        int file_b = file_order_.at(b.file);
+        int file_a = tallies_.at(a.file).order;
+        int file_b = tallies_.at(b.file).order;
         return file_a != file_b ? file_a < file_b : a.line < b.line;
     });
     for (std::size_t i = 0; i < findings_.size(); ++i) {
         const Finding& f = findings_[i];
         out_ << FormatFinding(f) << '\n';
         const bool last_of_file = i + 1 == findings_.size() || findings_[i + 1].file != f.file;
-        auto more = not_shown_.find(f.file);
-        if (last_of_file && more != not_shown_.end()) {
-            out_ << f.file << ": … 他 " << more->second << " 件\n";
-        }
+        const int more = tallies_.at(f.file).not_shown;
+        if (last_of_file && more > 0) out_ << f.file << ": … 他 " << more << " 件\n";
     }
     out_ << errors_ << " errors, " << warnings_ << " warnings\n";
 }
@@ -29,17 +27,24 @@ void CheckRun::Close() {
 // Every finding counts; a file's findings past kShownPerFile are only
 // counted, so a file of a million bad lines neither floods the output nor
 // fills the memory.
-void CheckRun::Add(Finding f) {
-    auto shown = shown_names_.find(f.file);
-    if (shown == shown_names_.end()) shown = shown_names_.emplace(f.file, Shown(f.file)).first;
-    f.file = shown->second;
-    file_order_.emplace(f.file, static_cast<int>(file_order_.size()));
-    (f.severity == Severity::kError ? errors_ : warnings_) += 1;
-    if (++shown_[f.file] > kShownPerFile) {
-        not_shown_[f.file] += 1;
+void CheckRun::Add(Severity severity, const std::string& file, int line, std::string message) {
+    FileTally& tally = TallyOf(file);
+    (severity == Severity::kError ? errors_ : warnings_) += 1;
+    if (++tally.kept > kShownPerFile) {
+        tally.not_shown += 1;
         return;
     }
-    findings_.push_back(std::move(f));
+    findings_.push_back({severity, tally.shown, line, std::move(message)});
+}
+
+CheckRun::FileTally& CheckRun::TallyOf(const std::string& file) {
+    auto named = tally_of_named_.find(file);
+    if (named != tally_of_named_.end()) return *named->second;
+    std::string shown = Shown(file);
+    const int order = static_cast<int>(tallies_.size());
+    auto tally = tallies_.try_emplace(shown, FileTally{shown, order, 0, 0}).first;
+    tally_of_named_.emplace(file, &tally->second);
+    return tally->second;
 }
 
 std::string Quoted(std::string_view word) {

@@ -32,11 +32,11 @@ class CheckRun {
         return (relative.empty() ? p : relative).generic_string();
     }
 
-    void Error(const fs::path& file, int line, const std::string& message) {
-        Add({Severity::kError, file.string(), line, message});
+    void Error(const fs::path& file, int line, std::string message) {
+        Add(Severity::kError, file.native(), line, std::move(message));
     }
-    void Warn(const fs::path& file, int line, const std::string& message) {
-        Add({Severity::kWarning, file.string(), line, message});
+    void Warn(const fs::path& file, int line, std::string message) {
+        Add(Severity::kWarning, file.native(), line, std::move(message));
     }
 
     // What a file gave; shown only with --verbose.
@@ -45,9 +45,9 @@ class CheckRun {
     }
 
     void Report(const Diagnostics& diag) {
-        for (const Finding& f : diag.Findings()) Add(f);
+        for (const Finding& f : diag.Findings()) Report(f);
     }
-    void Report(const Finding& f) { Add(f); }
+    void Report(const Finding& f) { Add(f.severity, f.file, f.line, f.message); }
 
     // Runs one reader; a file that cannot be read is reported, not thrown.
     // True when the file was read.
@@ -74,16 +74,23 @@ class CheckRun {
     static constexpr int kShownPerFile = 100;
 
   private:
-    void Add(Finding f);
+    // A file's findings, under the name it is shown by.
+    struct FileTally {
+        std::string shown;
+        int order = 0;  // files are printed in the order first named
+        int kept = 0;
+        int not_shown = 0;  // findings past kShownPerFile
+    };
+
+    void Add(Severity severity, const std::string& file, int line, std::string message);
+    FileTally& TallyOf(const std::string& file);
 
     fs::path root_;
     std::ostream& out_;
     bool verbose_;
     std::vector<Finding> findings_;
-    std::map<std::string, int> file_order_;
-    std::map<std::string, std::string> shown_names_;  // file as named -> as shown
-    std::map<std::string, int> shown_;      // findings kept, by file
-    std::map<std::string, int> not_shown_;  // findings past kShownPerFile, by file  // findings past kShownPerFile, by file
+    std::map<std::string, FileTally> tallies_;         // by name as shown
+    std::map<std::string, FileTally*> tally_of_named_;  // file as named -> its tally
     int errors_ = 0;
     int warnings_ = 0;
 };

@@ -220,22 +220,18 @@ SideFileFacts CheckSideFile(CheckRun& run, GameState& state, const fs::path& fil
     SideFileFacts facts;
     facts.File = file;
     ResetFleetsForSideFile(state);
+    // Read and decoded once, for the game's reader and for the checks.
+    auto lines = ReadTextLines(run, file);
+    if (!lines) return facts;
     // The checker names every problem itself; the reader's own warnings would
     // repeat them. Its errors are values outside the limits table.
     Diagnostics reader_notes;
-    try {
-        ReadSideFile(state, file, reader_notes);
-    } catch (const ScenarioError& e) {
-        run.Error(file, 0, e.message());
-        return facts;
-    }
+    ReadSideFileLines(state, *lines, file, reader_notes);
     for (const Finding& note : reader_notes.Findings()) {
         if (note.severity == Severity::kError) run.Report(note);
     }
     facts.Read = true;
     run.Summary(file, SideFileSummary(state));
-    auto lines = ReadTextLines(run, file);
-    if (!lines) return facts;
     SideFileLineCheck check(run, state, file, side);
     std::array<std::vector<PatrolFighterLine>, kFleetCount> fighters;
     for (std::size_t i = 0; i < lines->size(); ++i) {
