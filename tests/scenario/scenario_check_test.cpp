@@ -501,6 +501,48 @@ INSTANTIATE_TEST_SUITE_P(
                    "3Dimage/f7.mqo:17: error: 面の頂点番号 5 は範囲外です"}),
     [](const ::testing::TestParamInfo<BrokenCopy>& info) { return std::string(info.param.name); });
 
+// Models as the game reads them: the raw bytes of a BVertex chunk may hold
+// "}" and line ends that are no chunk's end, and a texture several
+// materials name is reported at each of them (read and decoded once).
+TEST(ScenarioCheckTest, ModelsAreReadAsTheGameReadsThem) {
+    // Vertex 0's x is 7D 0A 00 00: a "}" line inside the data.
+    const std::string data = std::string("\x7D\x0A\x00\x00" "\x00\x00\x80\x3F" "\x00\x00\x00\x00", 12) +
+                             std::string("\x00\x00\x80\x3F" "\x00\x00\x00\x00" "\x00\x00\x00\x00", 12) +
+                             std::string("\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x80\x3F", 12);
+    const std::string header = "Metasequoia Document\r\nFormat Text Ver 1.0\r\n\r\n";
+    const std::string binary_object = "Object \"a4\" {\r\n\tBVertex {\r\n\t\tVector 3 [36] {\r\n" + data +
+                                      "\r\n\t\t}\r\n\t}\r\n\tface 1 {\r\n\t\t3 V(0 1 2) M(0)\r\n\t}\r\n}\r\nEof\r\n";
+    struct Case {
+        const char* what;
+        std::string model;
+        std::vector<std::string> findings;  // lines about 3Dimage/a4.mqo, in order
+    };
+    const Case cases[] = {
+        {"binary vertices",
+         header + "Material 1 {\r\n\t\"grey\" col(0.6 0.6 0.6 1.0)\r\n}\r\n" + binary_object, {}},
+        {"one texture, three materials",
+         header +
+             "Material 3 {\r\n\t\"a\" col(1 1 1 1) tex(\"skin.bmp\")\r\n"
+             "\t\"b\" col(1 1 1 1) tex(\"SKIN.bmp\")\r\n\t\"c\" col(1 1 1 1) tex(\"gone.png\")\r\n}\r\n" +
+             binary_object,
+         {"3Dimage/a4.mqo:5: warning: テクスチャ「skin.bmp」は貼られません: BMP の画素データが途中で切れています (64 × 64 に足りません)",
+          "3Dimage/a4.mqo:6: warning: テクスチャ「SKIN.bmp」は貼られません: BMP の画素データが途中で切れています (64 × 64 に足りません)",
+          "3Dimage/a4.mqo:7: warning: テクスチャ「gone.png」: ファイルがありません"}},
+    };
+    for (const Case& c : cases) {
+        FixtureCopy copy;
+        copy.WriteBytes("3Dimage/a4.mqo", c.model);
+        copy.WriteBytes("3Dimage/skin.bmp", Bitmap(64, 64, 200).substr(0, 300));
+        CheckOutput out = Check(copy.Script());
+        std::vector<std::string> findings;
+        std::istringstream lines(out.text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("3Dimage/a4.mqo", 0) == 0) findings.push_back(line);
+        }
+        EXPECT_EQ(findings, c.findings) << c.what << "\n" << out.text;
+    }
+}
+
 // One finding where the reader used to give two or a cascade.
 TEST(ScenarioCheckTest, MistakesGiveOneFindingNotACascade) {
     {

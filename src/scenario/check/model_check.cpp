@@ -1,5 +1,8 @@
 #include "scenario/check/model_check.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,41 +37,85 @@ std::vector<std::string> TextureNames(std::string_view line) {
 }
 
 // A missing or undecodable texture leaves its slot empty: the model is
-// drawn untextured.
-void CheckTexture(CheckRun& run, const fs::path& model, int line, const std::string& name) {
+// drawn untextured. Read and decoded as the game does, once for every
+// material naming it: what passes here is drawn there.
+void CheckTexture(CheckRun& run, view3d::TextureCache& textures, const fs::path& model, int line,
+                  const std::string& name) {
     std::string ext = LowerAscii(fs::path(name).extension().string());
     if (ext != ".bmp" && ext != ".jpg" && ext != ".png") {
         run.Warn(model, line,
                  "テクスチャ" + Quoted(name) + "は bmp・jpg・png のどれでもないため貼られません");
         return;
     }
-    // Read and decoded as the game does: what passes here is drawn there.
-    FileProblem problem;
-    std::optional<std::string> bytes;
-    if (auto found =
-            LocateScenarioFile(run.Root(), model.parent_path(), name, FileKind::kPicture, &problem)) {
-        bytes = ReadLimitedFile(*found, FileKind::kPicture, &problem);
+    const view3d::TextureCache::Entry& texture = textures.Get(name);
+    if (!texture.read) {
+        run.Warn(model, line, "テクスチャ" + Quoted(name) + ": " + texture.why);
+    } else if (!texture.picture) {
+        run.Warn(model, line, "テクスチャ" + Quoted(name) + "は貼られません: " + texture.why);
     }
-    if (!bytes) {
-        run.Warn(model, line, "テクスチャ" + Quoted(name) + ": " + problem.reason);
-        return;
+}
+
+// The lines of a model document, cut as the game's reader cuts them, so
+// that the raw bytes of a binary chunk can be stepped over.
+class DocumentLines {
+  public:
+    explicit DocumentLines(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return next_ >= text_.size(); }
+    int Number() const { return number_; }
+
+    std::string_view Next() {
+        ++number_;
+        const std::size_t start = next_;
+        std::size_t i = start;
+        while (i < text_.size() && text_[i] != '\r' && text_[i] != '\n') ++i;
+        const std::string_view line = text_.substr(start, i - start);
+        if (i < text_.size() && text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n')
+            ++i;
+        next_ = std::min(i + 1, text_.size());
+        return line;
     }
-    std::string why;
-    if (!view3d::DecodeTexture(name, *bytes, &why)) {
-        run.Warn(model, line, "テクスチャ" + Quoted(name) + "は貼られません: " + why);
+
+    // Steps over count raw bytes (all that are left, if fewer); their line
+    // ends count, as the reader counts them.
+    void Skip(std::size_t count) {
+        const std::string_view bytes = text_.substr(next_, count);
+        number_ += static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+        next_ += bytes.size();
     }
+
+  private:
+    std::string_view text_;
+    std::size_t next_ = 0;
+    int number_ = 0;
+};
+
+// The byte count of a BVertex chunk's "Vector N [B]" line: the raw bytes
+// after its "{", which may hold "{", "}" and line ends of their own.
+std::optional<std::size_t> BinaryVectorBytes(std::string_view line) {
+    if (LowerAscii(line.substr(0, 6)) != "vector") return std::nullopt;
+    const std::size_t open = line.find('[');
+    const std::size_t close = line.find(']', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return std::nullopt;
+    std::size_t bytes = 0;
+    const auto [end, error] = std::from_chars(line.data() + open + 1, line.data() + close, bytes);
+    if (error != std::errc() || end != line.data() + close) return std::nullopt;
+    return bytes;
 }
 
 // Checks the outer shape a model reader relies on: the two header lines,
 // chunks that open with "{" and close with "}", at least one object, and
 // the end marker the reader never reads; and the materials' textures.
-void CheckModelShape(CheckRun& run, const fs::path& model, const std::vector<std::string>& lines) {
-    if (lines.empty() || LowerAscii(lines[0]) != "metasequoia document") {
+void CheckModelShape(CheckRun& run, view3d::TextureCache& textures, const fs::path& model,
+                     std::string_view text) {
+    DocumentLines lines(text);
+    const std::string first = LowerAscii(lines.AtEnd() ? "" : lines.Next());
+    if (first != "metasequoia document") {
         run.Error(model, 1, "Metasequoia Document の見出しがありません");
         return;
     }
-    if (lines.size() < 2 ||
-        (LowerAscii(lines[1]) != "format text ver 1.0" && LowerAscii(lines[1]) != "format text ver 1.1")) {
+    const std::string second = LowerAscii(lines.AtEnd() ? "" : lines.Next());
+    if (second != "format text ver 1.0" && second != "format text ver 1.1") {
         run.Error(model, 2, "「Format Text Ver 1.0」(または 1.1) の文書ではありません");
         return;
     }
@@ -76,34 +123,45 @@ void CheckModelShape(CheckRun& run, const fs::path& model, const std::vector<std
     int opened_at = 0;
     bool has_object = false;
     bool in_materials = false;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        std::string_view line = Trimmed(lines[i]);
-        int number = static_cast<int>(i) + 1;
+    std::string inner_chunk;  // the chunk open inside the top-level one
+    std::optional<std::size_t> binary;  // bytes a BVertex vector's "{" is followed by
+    std::string_view last;
+    while (!lines.AtEnd()) {
+        last = lines.Next();
+        std::string_view line = Trimmed(last);
+        const int number = lines.Number();
+        std::optional<std::size_t> vector_bytes;
+        if (depth == 2 && inner_chunk == "bvertex") vector_bytes = BinaryVectorBytes(line);
         if (!line.empty() && line.front() == '}') {
             if (--depth < 0) {
                 run.Error(model, number, "開いていないチャンクを「}」で閉じています");
                 return;
             }
         } else if (!line.empty() && line.back() == '{') {
+            std::string chunk = LowerAscii(line.substr(0, line.find_first_of(" \t")));
             if (depth == 0) {
                 opened_at = number;
-                std::string chunk = LowerAscii(line.substr(0, line.find_first_of(" \t")));
                 has_object = has_object || chunk == "object";
                 in_materials = chunk == "material";
+            } else if (depth == 1) {
+                inner_chunk = chunk;
             }
             ++depth;
+            if (vector_bytes) binary = vector_bytes;
+            if (binary) lines.Skip(*binary);
         } else if (depth == 1 && in_materials) {
             for (const std::string& name : TextureNames(line))
-                CheckTexture(run, model, number, name);
+                CheckTexture(run, textures, model, number, name);
         }
+        binary = vector_bytes && line.back() != '{' ? vector_bytes : std::nullopt;
     }
     if (depth > 0) {
         run.Error(model, opened_at, "チャンクが「}」で閉じられていません");
         return;
     }
     if (!has_object) run.Warn(model, 0, "Object チャンクがないため何も描かれません");
-    if (LowerAscii(lines.back()) != "eof") {
-        run.Warn(model, static_cast<int>(lines.size()),
+    if (LowerAscii(last) != "eof") {
+        run.Warn(model, lines.Number(),
                  "最後の行が Eof ではありません (最後の行は読まれないため、Eof の行を足してください)");
     }
 }
@@ -124,10 +182,11 @@ void ModelCheck::Check(const std::string& name, const fs::path& file, int line) 
         return;
     }
     const int errorsBefore = run_.Errors();
-    CheckModelShape(run_, *found, SplitLines(*bytes));
+    view3d::TextureCache textures(ScenarioTextureReader(run_.Root(), found->parent_path()));
+    CheckModelShape(run_, textures, *found, *bytes);
     if (run_.Errors() != errorsBefore) return;
     // The shape is sound: the game's own reader must take it too.
-    ModelFileResult loaded = LoadModelFile(*found);
+    ModelFileResult loaded = LoadModelFile(*found, &textures);
     if (!loaded.model) {
         run_.Error(*found, loaded.line, loaded.reason.empty() ? loaded.error : loaded.reason);
     } else {

@@ -11,7 +11,9 @@ std::string Explain(const FileProblem& problem) {
 
 // root is the folder textures must stay inside: the scenario folder, or the
 // model's own folder for a model named directly.
-ModelFileResult LoadFound(const std::filesystem::path& root, const std::filesystem::path& path) {
+// textures, when given, are the ones already read for the model.
+ModelFileResult LoadFound(const std::filesystem::path& root, const std::filesystem::path& path,
+                          view3d::TextureCache* textures) {
     ModelFileResult result;
     result.path = path;
     FileProblem problem;
@@ -20,16 +22,10 @@ ModelFileResult LoadFound(const std::filesystem::path& root, const std::filesyst
         result.error = Explain(problem);
         return result;
     }
-    const std::filesystem::path folder = path.parent_path();
-    view3d::TextureFileReader textures =
-        [root, folder](const std::string& name, std::string* why) -> std::optional<std::string> {
-        FileProblem problem;
-        auto bytes = ReadScenarioFile(root, folder, name, FileKind::kPicture, &problem);
-        if (!bytes && why) *why = problem.reason;
-        return bytes;
-    };
+    view3d::TextureCache own(ScenarioTextureReader(root, path.parent_path()));
     view3d::MqoError error;
-    result.model = view3d::LoadModel(*bytes, path.filename().string(), textures, &error);
+    result.model =
+        view3d::LoadModel(*bytes, path.filename().string(), textures ? *textures : own, &error);
     if (!result.model) {
         result.error = error.message;
         result.line = error.line;
@@ -39,6 +35,16 @@ ModelFileResult LoadFound(const std::filesystem::path& root, const std::filesyst
 }
 
 }  // namespace
+
+view3d::TextureFileReader ScenarioTextureReader(const std::filesystem::path& root,
+                                                const std::filesystem::path& folder) {
+    return [root, folder](const std::string& name, std::string* why) -> std::optional<std::string> {
+        FileProblem problem;
+        auto bytes = ReadScenarioFile(root, folder, name, FileKind::kPicture, &problem);
+        if (!bytes && why) *why = problem.reason;
+        return bytes;
+    };
+}
 
 ModelFileResult LoadScenarioModel(const std::filesystem::path& scenarioFolder,
                                   const std::string& name) {
@@ -52,10 +58,10 @@ ModelFileResult LoadScenarioModel(const std::filesystem::path& scenarioFolder,
         result.error = name.empty() ? std::string() : Explain(problem);
         return result;
     }
-    return LoadFound(scenarioFolder, *found);
+    return LoadFound(scenarioFolder, *found, nullptr);
 }
 
-ModelFileResult LoadModelFile(const std::filesystem::path& file) {
+ModelFileResult LoadModelFile(const std::filesystem::path& file, view3d::TextureCache* textures) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         ModelFileResult result;
@@ -64,7 +70,7 @@ ModelFileResult LoadModelFile(const std::filesystem::path& file) {
         result.error = file.string() + ": ファイルがありません";
         return result;
     }
-    return LoadFound(file.parent_path(), file);
+    return LoadFound(file.parent_path(), file, textures);
 }
 
 int RunModelCheck(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {

@@ -27,8 +27,14 @@ ModelFileResult LoadScenarioModel(const std::filesystem::path& scenarioFolder,
                                   const std::string& name);
 
 // Loads a model file named directly (velmora-check --model); its textures
-// are looked up in its own folder.
-ModelFileResult LoadModelFile(const std::filesystem::path& file);
+// are looked up in its own folder, or taken from textures when given (the
+// checker's, already read for the model).
+ModelFileResult LoadModelFile(const std::filesystem::path& file,
+                              view3d::TextureCache* textures = nullptr);
+
+// Reads the textures a model in folder names, inside root only.
+view3d::TextureFileReader ScenarioTextureReader(const std::filesystem::path& root,
+                                                const std::filesystem::path& folder);
 
 // velmora-check --model: prints "objects O materials M triangles T
 // vertices V" for a readable model, else the reader's message. Returns the

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,15 +151,49 @@ Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
                          const TextureLookup& texture);
 ModelObject ConvertObject(const MqoObject& object, const MqoDocument& document,
                           const ConversionOptions& options);
+// The textures of one model: each file read and decoded once, however many
+// materials name it, all of them together within the budget. One that
+// cannot be read or decoded, or would take the model past the budget, is
+// left off with "file: reason" in Problems().
+class TextureCache {
+  public:
+    TextureCache(TextureFileReader read, std::size_t budget = kMaxModelTexturePixels);
+
+    struct Entry {
+        std::shared_ptr<const Picture> picture;  // nullptr: left off
+        std::string why;                         // why it is left off
+        bool read = false;                       // the file's bytes were had
+    };
+    // The texture a material names (any letter case).
+    const Entry& Get(const std::string& file);
+
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+  private:
+    Entry Decode(const std::string& file);
+
+    TextureFileReader read_;
+    std::size_t budget_;
+    std::vector<std::string> problems_;
+    std::map<std::string, Entry> entries_;  // by lower-case name
+    std::size_t pixels_ = 0;
+};
+
 // Each texture file is read and decoded once for all the materials naming
 // it; one that cannot be read or decoded, or would take the model past
-// kMaxModelTexturePixels, is left off with "file: reason" in
+// options.texturePixels, is left off with "file: reason" in
 // textureProblems.
 Model BuildModel(const MqoDocument& document, const TextureFileReader& readTexture,
+                 const ConversionOptions& options = {});
+// The same with textures taken from a cache another reader shares (and
+// within its budget); none when textures is nullptr.
+Model BuildModel(const MqoDocument& document, TextureCache* textures,
                  const ConversionOptions& options = {});
 
 // Reads and builds in one step.
 std::optional<Model> LoadModel(std::string_view bytes, std::string_view fileName,
                                const TextureFileReader& readTexture, MqoError* error);
+std::optional<Model> LoadModel(std::string_view bytes, std::string_view fileName,
+                               TextureCache& textures, MqoError* error);
 
 }  // namespace velmora::view3d

@@ -237,45 +237,6 @@ std::vector<Mesh> BuildMeshes(std::span<const Triangle> tris, unsigned fields, b
     return meshes;
 }
 
-// Each texture file of a model is read and decoded once, however many
-// materials name it, and all of them together stay within the budget.
-class TextureCache {
-  public:
-    TextureCache(const TextureFileReader& read, std::size_t budget,
-                 std::vector<std::string>* problems)
-        : read_(read), budget_(budget), problems_(problems) {}
-
-    std::shared_ptr<const Picture> Get(const std::string& file) {
-        // Files are found in any letter case, so names are too.
-        const auto [it, added] = pictures_.try_emplace(Lower(file));
-        if (added) it->second = Decode(file);
-        return it->second;
-    }
-
-  private:
-    std::shared_ptr<const Picture> Decode(const std::string& file) {
-        std::string why;
-        std::optional<Picture> picture;
-        if (auto bytes = read_(file, &why)) picture = DecodeTexture(file, *bytes, &why);
-        if (picture && picture->pixels.size() > budget_ - pixels_) {
-            picture.reset();
-            why = "モデルのテクスチャが大きすぎます (合計 " + std::to_string(budget_) + " 画素まで)";
-        }
-        if (!picture) {
-            if (problems_) problems_->push_back(file + ": " + (why.empty() ? "読めません" : why));
-            return nullptr;
-        }
-        pixels_ += picture->pixels.size();
-        return std::make_shared<const Picture>(std::move(*picture));
-    }
-
-    const TextureFileReader& read_;
-    std::size_t budget_;
-    std::vector<std::string>* problems_;
-    std::map<std::string, std::shared_ptr<const Picture>> pictures_;  // nullptr: refused
-    std::size_t pixels_ = 0;
-};
-
 }  // namespace
 
 Material ConvertMaterial(const MqoMaterial& source, const MqoScene* scene,
@@ -360,14 +321,51 @@ ModelObject ConvertObject(const MqoObject& object, const MqoDocument& document,
     return out;
 }
 
+TextureCache::TextureCache(TextureFileReader read, std::size_t budget)
+    : read_(std::move(read)), budget_(budget) {}
+
+const TextureCache::Entry& TextureCache::Get(const std::string& file) {
+    // Files are found in any letter case, so names are too.
+    const auto [it, added] = entries_.try_emplace(Lower(file));
+    if (added) it->second = Decode(file);
+    return it->second;
+}
+
+TextureCache::Entry TextureCache::Decode(const std::string& file) {
+    Entry entry;
+    std::optional<Picture> picture;
+    if (auto bytes = read_ ? read_(file, &entry.why) : std::nullopt) {
+        entry.read = true;
+        picture = DecodeTexture(file, *bytes, &entry.why);
+    }
+    if (picture && picture->pixels.size() > budget_ - pixels_) {
+        picture.reset();
+        entry.why = "モデルのテクスチャが大きすぎます (合計 " + std::to_string(budget_) + " 画素まで)";
+    }
+    if (!picture) {
+        if (entry.why.empty()) entry.why = "読めません";
+        problems_.push_back(file + ": " + entry.why);
+        return entry;
+    }
+    pixels_ += picture->pixels.size();
+    entry.picture = std::make_shared<const Picture>(std::move(*picture));
+    return entry;
+}
+
 Model BuildModel(const MqoDocument& document, const TextureFileReader& readTexture,
+                 const ConversionOptions& options) {
+    if (!readTexture) return BuildModel(document, nullptr, options);
+    TextureCache textures(readTexture, options.texturePixels);
+    return BuildModel(document, &textures, options);
+}
+
+Model BuildModel(const MqoDocument& document, TextureCache* textures,
                  const ConversionOptions& options) {
     Model model;
     model.documentMaterials = static_cast<int>(document.materials.size());
     const MqoScene* scene = document.scene ? &*document.scene : nullptr;
-    TextureCache cache(readTexture, options.texturePixels, &model.textureProblems);
     TextureLookup texture;
-    if (readTexture) texture = [&cache](const std::string& file) { return cache.Get(file); };
+    if (textures) texture = [textures](const std::string& file) { return textures->Get(file).picture; };
     model.materials.reserve(document.materials.size());
     for (const MqoMaterial& m : document.materials) {
         model.materials.push_back(ConvertMaterial(m, scene, texture));
@@ -383,6 +381,7 @@ Model BuildModel(const MqoDocument& document, const TextureFileReader& readTextu
     for (const MqoObject& o : document.objects) {
         model.objects.push_back(ConvertObject(o, document, options));
     }
+    if (textures) model.textureProblems = textures->Problems();
     return model;
 }
 
@@ -391,6 +390,13 @@ std::optional<Model> LoadModel(std::string_view bytes, std::string_view fileName
     auto document = ReadMqoDocument(bytes, fileName, error);
     if (!document) return std::nullopt;
     return BuildModel(*document, readTexture);
+}
+
+std::optional<Model> LoadModel(std::string_view bytes, std::string_view fileName,
+                               TextureCache& textures, MqoError* error) {
+    auto document = ReadMqoDocument(bytes, fileName, error);
+    if (!document) return std::nullopt;
+    return BuildModel(*document, &textures);
 }
 
 int Model::TriangleCount() const {
