@@ -254,7 +254,14 @@ void QtFrontend::RefreshPalette() {
 }
 
 void QtFrontend::SetCaption(std::string_view caption) {
-    main_.setWindowTitle(qs(caption));
+    const QString text = qs(caption);
+    main_.setWindowTitle(text);
+    // The pointer's position changes with every move; the turn's part is
+    // what a replay must show again.
+    const QString game = text.section(QStringLiteral(" X:"), 0, 0);
+    if (game == reportedCaption_) return;
+    reportedCaption_ = game;
+    ui::reportProgress(QStringLiteral("caption ") + game);
 }
 
 void QtFrontend::SetTurnEndEnabled(bool enabled) {
