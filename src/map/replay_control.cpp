@@ -144,7 +144,11 @@ void ReplayControl::continueFromHere() {
     playing_ = false;
     frontend_.SetReplySource(nullptr);
     player_.reset();
-    if (!warnings_.str().empty()) window_.showStatusMessage(QString::fromStdString(warnings_.str()));
+    if (!warnings_.str().empty()) {
+        window_.showStatusMessage(QString::fromStdString(warnings_.str()));
+        qWarning("%s", warnings_.str().c_str());
+        warnings_.str({});
+    }
     pause_->setEnabled(false);
     step_->setEnabled(false);
     continue_->setEnabled(false);

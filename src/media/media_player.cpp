@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
 
 #include "files/paths.h"
 #include "media/audio_output.h"
@@ -27,8 +26,7 @@ QSettings Settings() {
 }
 
 void ReportToStderr(const QString& caption, const QString& text) {
-    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
+    qWarning("%s: %s", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
 }
 
 bool EndsWithSeparator(const QString& folder) {
@@ -87,8 +85,8 @@ void MediaPlayer::goSilent(const QString& why) {
     static bool told = false;
     if (told) return;
     told = true;
-    std::fprintf(stderr, "velmora: %s; the game goes on without sound\n",
-                 why.toLocal8Bit().constData());
+    // Through Qt's messages, so that the program's log keeps it too.
+    qWarning("velmora: %s; the game goes on without sound", why.toLocal8Bit().constData());
 }
 
 bool MediaPlayer::hasOutput() const {

@@ -100,7 +100,7 @@ wait_for() {
     for _ in $(seq 1 1200); do
         kill -0 "$pid" 2>/dev/null || fail "velmora ended early (waiting for $what)"
         "$@" && return 0
-        [ $((polls++ % 10)) -eq 0 ] && serve
+        [ $((polls++ % 5)) -eq 0 ] && serve
         sleep 0.1
     done
     fail "no $what"
@@ -255,6 +255,9 @@ press_in "$(visible_window '^不具合報告を保存$')" Return
 bundle_written() { compgen -G "$saves/velmora-report-*.tar" >/dev/null; }
 wait_for "the bug report bundle" bundle_written
 bundle=$(compgen -G "$saves/velmora-report-*.tar" | head -n1)
+# The program's log is in it, with the warning that the game is silent.
+tar xOf "$bundle" velmora.log 2>/dev/null | grep -q ' warning .*without sound' ||
+    fail "the bundle holds no program log with its warnings: $(tar tf "$bundle" | tr '\n' ' ')"
 # Saved, so that quitting asks nothing.
 rm -f "$saves/Save2.orders.txt"
 press_on_main ctrl+2
