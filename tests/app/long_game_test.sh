@@ -81,9 +81,10 @@ click_in() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 # What the game shows on its own during a turn end or an event is answered
 # as a player in a hurry would: captions and conversations skipped with Esc,
 # reports and questions taken with Return (the target windows too).
-answered_titles='^(状況報告|触接|敵機触接|荒天着陸チェック|ダメージコントロール|基地制圧成功|基地制圧失敗|攻撃目標選択|目標|確認|エラー|航空攻撃|着艦|情報)$'
+answered_titles='^(状況報告|触接|敵機触接|荒天着陸チェック|ダメージコントロール|基地制圧成功|基地制圧失敗|攻撃失敗|物資揚陸|攻撃目標選択|目標|確認)$'
 serve() {
     local last win
+    has_visible_window '^エラー$' && fail "the game showed an error"
     last=$(grep -E '^(captions begin|captions end|speech |conversation closed)' "$VELMORA_TYPING_REPORT" | tail -n1)
     case "$last" in
         speech*|"captions begin") press_on_main Escape ;;
@@ -107,36 +108,36 @@ wait_for() {
 }
 polls=0
 
-# Return until the caption says turn N; a press lost while the turn-end
-# button came back is given again two seconds later.
-next_turn() {
-    local target="$1" tries=0
-    turn_ends() {
-        turn_caption_is "$target" && return 0
-        [ $((tries++ % 20)) -eq 0 ] && press_on_main Return
+# A key on the main window is given again every two seconds until what it
+# does shows: a press that comes while a window still settles, or within the
+# double-click time after the turn-end button came back, is lost.
+press_until() {  # press_until WHAT KEY COMMAND...
+    local what="$1" key="$2" tries=0
+    shift 2
+    pressed() {
+        "$@" && return 0
+        [ $((tries++ % 20)) -eq 0 ] && press_on_main "$key"
         return 1
     }
-    wait_for "turn $target" turn_ends
+    wait_for "$what" pressed "$@"
 }
+next_turn() { press_until "turn $1" Return turn_caption_is "$1"; }
 
 # Map points: the caption tells the map position under the pointer, so two
 # pointer positions give the view's offset and scale.
-map_point_at() {  # map_point_at X Y: prints "MX MY" for a window point
-    xdotool mousemove --window "$(main_window)" "$1" "$2"
-    local at="" c
-    pointer_told() {
-        c=$(caption)
-        [[ "$c" =~ X:([0-9]+)\ Y:([0-9]+)$ ]] || return 1
-        at="${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
-        [ "$at" != "${last_at:-}" ]
-    }
-    wait_for "the pointer's map position in the caption" pointer_told
-    last_at="$at"
-    echo "$at"
+pointer_x="" pointer_y=""
+pointer_moved() {  # the caption shows a map position other than the last one read
+    [[ "$(caption)" =~ X:([0-9]+)\ Y:([0-9]+)$ ]] || return 1
+    [ "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}" != "$pointer_x $pointer_y" ] || return 1
+    pointer_x=${BASH_REMATCH[1]} pointer_y=${BASH_REMATCH[2]}
 }
 calibrate() {
-    read -r ax ay < <(map_point_at 200 200)
-    read -r bx by < <(map_point_at 600 500)
+    xdotool mousemove --window "$(main_window)" 200 200
+    wait_for "the pointer's map position in the caption" pointer_moved
+    ax=$pointer_x ay=$pointer_y
+    xdotool mousemove --window "$(main_window)" 600 500
+    wait_for "the pointer's new map position in the caption" pointer_moved
+    bx=$pointer_x by=$pointer_y
     [ "$bx" -gt "$ax" ] && [ "$by" -gt "$ay" ] || fail "the caption's map position does not follow the pointer"
 }
 click_map() {  # click_map MX MY [BUTTON]: a click on that map point
@@ -144,16 +145,9 @@ click_map() {  # click_map MX MY [BUTTON]: a click on that map point
     click_in "$(main_window)" "$wx" "$wy" "${3:-1}"
 }
 
-# A key that opens a window is given again each second until it shows.
-open_window() {  # open_window TITLE KEY
-    local title="$1" key="$2" tries=0
-    opens() {
-        has_visible_window "$title" && return 0
-        [ $((tries++ % 10)) -eq 0 ] && press_on_main "$key"
-        return 1
-    }
-    wait_for "the window $title" opens
-    visible_window "$title"
+open_window() {  # open_window TITLE KEY: sets $window
+    press_until "the window $1" "$2" has_visible_window "$1"
+    window=$(visible_window "$1")
 }
 
 # The formation window: a click on a box asks for a number in a window of
@@ -178,8 +172,8 @@ type_count() {  # type_count FORMATION_WINDOW BOX N
     wait_for "the number window of $2 to close" gone
 }
 form() {  # form BOX N [BOX N...] and "決定"
-    local formation
-    formation=$(open_window '^攻撃隊編成$' f)
+    open_window '^攻撃隊編成$' f
+    local formation="$window"
     while [ $# -gt 0 ]; do
         type_count "$formation" "$1" "$2"
         shift 2
@@ -217,8 +211,8 @@ echo "turns 1-5: strike group formed, search aircraft out each turn"
 
 # Turn 6: "空襲", "攻撃" of the first group (its question taken with OK),
 # the fleet found in the north clicked on the map, the target list taken.
-launch=$(open_window '^攻撃隊選択$' a)
-click_in "$launch" 220 68
+open_window '^攻撃隊選択$' a
+click_in "$window" 220 68
 asked() { has_visible_window '^攻撃目標設定$'; }
 wait_for "the question of the strike's target" asked
 press_in "$(visible_window '^攻撃目標設定$')" Return
@@ -231,27 +225,23 @@ next_turn 7
 echo "turn 6: the strike took off"
 
 # Turn 7: saved in slot 1, two turns, the save loaded back.
-slot_written() { [ -s "$saves/Save1.orders.txt" ]; }
-press_on_main ctrl+1
-wait_for "the save in slot 1" slot_written
+press_until "the save in slot 1" ctrl+1 test -s "$saves/Save1.orders.txt"
 next_turn 8
 next_turn 9
-press_on_main alt+1
-wait_for "the load of slot 1" turn_caption_is 7
+press_until "the load of slot 1" alt+1 turn_caption_is 7
 
 # The carrier group split: its first ship (a double click moves it) to a
 # new fleet, "決定" by Return.
-reorganisation=$(open_window '^艦隊再編$' x)
-xdotool mousemove --window "$reorganisation" 68 102 click --repeat 2 --delay 80 1
-press_in "$reorganisation" Return
+open_window '^艦隊再編$' x
+xdotool mousemove --window "$window" 68 102 click --repeat 2 --delay 80 1
+press_in "$window" Return
 wait_for "the reorganisation window to close" no_visible_window '^艦隊再編$'
 for turn in 8 9 10 11 12; do next_turn "$turn"; done
 echo "turns 7-11: saved, two turns, loaded back, a fleet split, five turns"
 
 # A bug report by its menu item; its dialog offers the name in the save folder.
-press_on_main ctrl+b
-wait_for "the bug report dialog" has_visible_window '^不具合報告を保存$'
-press_in "$(visible_window '^不具合報告を保存$')" Return
+open_window '^不具合報告を保存$' ctrl+b
+press_in "$window" Return
 bundle_written() { compgen -G "$saves/velmora-report-*.tar" >/dev/null; }
 wait_for "the bug report bundle" bundle_written
 bundle=$(compgen -G "$saves/velmora-report-*.tar" | head -n1)
@@ -259,10 +249,7 @@ bundle=$(compgen -G "$saves/velmora-report-*.tar" | head -n1)
 tar xOf "$bundle" velmora.log 2>/dev/null | grep -q ' warning .*without sound' ||
     fail "the bundle holds no program log with its warnings: $(tar tf "$bundle" | tr '\n' ' ')"
 # Saved, so that quitting asks nothing.
-rm -f "$saves/Save2.orders.txt"
-press_on_main ctrl+2
-slot2_written() { [ -s "$saves/Save2.orders.txt" ]; }
-wait_for "the save in slot 2" slot2_written
+press_until "the save in slot 2" ctrl+2 test -s "$saves/Save2.orders.txt"
 quit_velmora() {
     press_on_main ctrl+q
     for _ in $(seq 1 300); do
@@ -296,12 +283,10 @@ echo "the bundle made in the desktop replays headless to its state"
 # name typed into the file dialog.
 start_velmora replayed
 wait_for "turn 1 of the second run" turn_caption_is 1
-press_on_main ctrl+r
-wait_for "the log dialog" has_visible_window '^リプレイするログ$'
-dialog=$(visible_window '^リプレイするログ$')
-press_in "$dialog" ctrl+a
+open_window '^リプレイするログ$' ctrl+r
+press_in "$window" ctrl+a
 xdotool type --delay 20 "$log"
-press_in "$dialog" Return
+press_in "$window" Return
 replay_ended() { grep -q '^replay ended' "$VELMORA_TYPING_REPORT"; }
 wait_for "the end of the replay" replay_ended
 # Each turn's caption as the game showed it last (a load goes back).
