@@ -13,17 +13,9 @@ set -uo pipefail
 build="$1"
 scenario="$2"
 
-for tool in Xvfb xdotool import; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing: the desktop test cannot run"
-        exit 77
-    fi
-done
-
-if [ "${VELMORA_E2E_INNER:-}" != 1 ]; then
-    export VELMORA_E2E_INNER=1
-    exec "$(dirname "$0")/../support/with_xvfb.sh" 1280x800x24 "$0" "$@"
-fi
+. "$(dirname "$0")/desktop.sh"
+needs_tools Xvfb xdotool import tar
+under_xvfb "$@"
 
 work=$(mktemp -d)
 pid=""
@@ -55,21 +47,11 @@ fail() {
     exit 1
 }
 
-main_window() {
-    local win
-    for win in $(xdotool search --name "^Velmora" 2>/dev/null); do
-        [[ "$(xdotool getwindowname "$win")" == Velmora* ]] && { echo "$win"; return; }
-    done
-}
 caption() { xdotool getwindowname "$(main_window)" 2>/dev/null; }
 turn_caption_is() { [[ "$(caption)" == "Velmora $1ターン "* ]]; }
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 has_visible_window() { [ -n "$(visible_window "$1")" ]; }
 no_visible_window() { [ -z "$(visible_window "$1")" ]; }
-press_on_main() {
-    xdotool windowfocus --sync "$(main_window)" 2>/dev/null
-    xdotool key --clearmodifiers "$@"
-}
 press_in() {  # press_in WINDOW KEY...
     local win="$1"
     shift
@@ -94,19 +76,8 @@ serve() {
     done
 }
 
-# Serves the game until the command succeeds; fails after about two minutes.
-wait_for() {
-    local what="$1"
-    shift
-    for _ in $(seq 1 1200); do
-        kill -0 "$pid" 2>/dev/null || fail "velmora ended early (waiting for $what)"
-        "$@" && return 0
-        [ $((polls++ % 5)) -eq 0 ] && serve
-        sleep 0.1
-    done
-    fail "no $what"
-}
-polls=0
+# The game is served while the test waits; a wait ends after two minutes.
+on_poll=serve wait_polls=1200
 
 # A key on the main window is given again every two seconds until what it
 # does shows: a press that comes while a window still settles, or within the
