@@ -25,7 +25,7 @@ QSettings Settings() {
     return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
 }
 
-void ReportToStderr(const QString& caption, const QString& text) {
+void ReportAsWarning(const QString& caption, const QString& text) {
     qWarning("%s: %s", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
 }
 
@@ -39,7 +39,7 @@ MediaPlayer::MediaPlayer(QWidget* mainWindow, QObject* parent)
     : QObject(parent),
       mainWindow_(mainWindow),
       mixer_(std::make_unique<Mixer>()),
-      reportError_(ReportToStderr) {
+      reportError_(ReportAsWarning) {
     QSettings settings = Settings();
     muted_ = settings.value(QLatin1String(kMutedKey), false).toBool();
     volume_ = std::clamp(settings.value(QLatin1String(kVolumeKey), 100).toInt(), 0, 100);
@@ -104,7 +104,7 @@ void MediaPlayer::setScenarioFolder(const QString& folder) {
 }
 
 void MediaPlayer::setErrorReporter(ErrorReporter reporter) {
-    reportError_ = reporter ? std::move(reporter) : ErrorReporter(ReportToStderr);
+    reportError_ = reporter ? std::move(reporter) : ErrorReporter(ReportAsWarning);
 }
 
 std::optional<std::filesystem::path> MediaPlayer::resolve(const QString& subFolder,
