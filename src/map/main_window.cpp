@@ -265,6 +265,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::addMenuBeforeAbout(QMenu* menu) {
     menuBar()->insertMenu(aboutItem_, menu);
+    // Its keys are listed with the others (F1).
+    for (QAction* action : menu->actions()) {
+        if (!action->shortcuts().isEmpty()) addCommand(action, action->shortcuts());
+    }
 }
 
 void MainWindow::buildPopup() {
