@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "chart/geometry.h"
 #include "model/fleet_ops.h"
@@ -10,6 +11,7 @@
 #include "orders/auto_air.h"
 #include "orders/auto_knowledge.h"
 #include "orders/orders.h"
+#include "orders/reorganisation_session.h"
 
 namespace velmora {
 namespace {
@@ -17,6 +19,8 @@ namespace {
 // Fleet indices of the player's submarine divisions.
 constexpr int kFirstSubmarineDivision = 6;
 constexpr int kLastSubmarineDivision = 11;
+// The name a group of damaged ships sailing home is given.
+constexpr const char* kDamagedShipsName = "損傷艦回航隊";
 // Anti-ship missiles a ship of each type is expected to fire, for sizing
 // up a found fleet the commander has identified (types 0..5).
 constexpr std::array<int, 6> kExpectedMissiles{0, 8, 16, 12, 6, 0};
@@ -183,12 +187,48 @@ void CommandSurfaceGroup(GameState& state, const TFleet& fleet, double hunt_reac
     }
 }
 
+// The ships of the fleet below the retire share, by slot.
+std::vector<int> DamagedShips(const GameState& state, const TFleet& fleet) {
+    std::vector<int> rows;
+    for (int i = 0; i < ShipsIn(fleet); ++i) {
+        if (ShipDurabilityShare(state, fleet.Ships[static_cast<std::size_t>(i)]) < kAutoRetireShare)
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+// Damaged ships leave a fleet still fit to fight, as a group of their own
+// that sails home (a ship repairs nothing at sea, and a damaged ship is the
+// first to sink). True when a group was split off.
+bool SplitOffDamagedShips(GameState& state, RecordingFrontend& ui, int index) {
+    const std::vector<int> rows = DamagedShips(state, FleetAt(state, index));
+    if (rows.empty() || static_cast<int>(rows.size()) >= ShipsIn(FleetAt(state, index)))
+        return false;
+    auto session = ReorganisationSession::Split(state);
+    if (!session) return false;
+    // From the last row, so that the rows still to move keep their places.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        session->PickLeft(*row);
+        session->MoveRight(state);
+    }
+    ReorganisationNames names = session->OpeningNames(state, {});
+    names.RightCommander = names.LeftCommander;
+    names.RightName = kDamagedShipsName;
+    session->Decide(state, names);
+    session->Close(state, ui);
+    if (SelectFleet(state, ui, session->RightFleet()))
+        SailHome(state, FleetAt(state, session->RightFleet()));
+    return SelectFleet(state, ui, index);
+}
+
 bool IsSubmarineDivision(int index) {
     return index >= kFirstSubmarineDivision && index <= kLastSubmarineDivision;
 }
 
 void CommandFleet(GameState& state, RecordingFrontend& ui, int index) {
     if (!SelectFleet(state, ui, index)) return;
+    if (RoleOf(state, index) != FleetRole::kRetiring && !HasCarriers(state, FleetAt(state, index)))
+        SplitOffDamagedShips(state, ui, index);
     CommandAirArm(state, ui, index);
     const TFleet& fleet = FleetAt(state, index);
     switch (RoleOf(state, index)) {
@@ -213,12 +253,24 @@ void CommandFleet(GameState& state, RecordingFrontend& ui, int index) {
     }
 }
 
+// A damaged carrier takes its whole fleet home: its escorts' defence is
+// what keeps it afloat.
+bool CarrierIsDamaged(const GameState& state, const TFleet& fleet) {
+    for (int i = 0; i < ShipsIn(fleet); ++i) {
+        const TShip& ship = fleet.Ships[static_cast<std::size_t>(i)];
+        if (state.ShipTypeOf(ship) == kCarrier && ShipDurabilityShare(state, ship) < kAutoRetireShare)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 FleetRole RoleOf(const GameState& state, int index) {
     const TFleet& fleet = FleetAt(state, index);
     if (FleetHasInstallation(state, fleet)) return FleetRole::kBase;
-    if (DurabilityShare(state, fleet) < kAutoRetireShare) return FleetRole::kRetiring;
+    if (DurabilityShare(state, fleet) < kAutoRetireShare || CarrierIsDamaged(state, fleet))
+        return FleetRole::kRetiring;
     if (CarriesLandingSupplies(state, fleet)) return FleetRole::kConvoy;
     if (HasCarriers(state, fleet)) return FleetRole::kCarrierGroup;
     if (IsSubmarineDivision(index)) return FleetRole::kSubmarines;
