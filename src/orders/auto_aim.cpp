@@ -71,13 +71,12 @@ AttackAim ChooseAttackAim(const AimFacts& facts) {
     // Nothing can be sunk at once: damage the carriers (a hit deck cannot
     // launch), or else the ship it hurts most, which a later attack sinks.
     if (known[kCarrier] > 0) return AimAt(kCarrier, 1);
-    int most = kDestroyer;
+    std::optional<int> most;
     for (int t = 1; t <= kTypesAimedAt; ++t) {
-        if (known[static_cast<std::size_t>(t)] > 0 &&
-            ExpectedDamageShare(facts, t) > ExpectedDamageShare(facts, most))
-            most = t;
+        if (known[static_cast<std::size_t>(t)] == 0) continue;
+        if (!most || ExpectedDamageShare(facts, t) > ExpectedDamageShare(facts, *most)) most = t;
     }
-    return AimAt(most, 1);
+    return AimAt(most.value_or(kDestroyer), 1);
 }
 
 namespace {
