@@ -13,11 +13,11 @@ namespace velmora {
 // sails home; a ship below it leaves a fleet that is still fit to fight.
 inline constexpr double kAutoRetireShare = 0.5;
 // Carrier fleets keep the enemy at this share of their strike range.
-inline constexpr double kAutoStandOffShare = 0.75;
+inline constexpr double kAutoStandOffShare = 0.9;
 // Share of the hangar's fighters sent up as patrol each turn.
 inline constexpr double kAutoPatrolShare = 0.25;
 // Share once the enemy's search aircraft have found the fleet.
-inline constexpr double kAutoFoundPatrolShare = 0.4;
+inline constexpr double kAutoFoundPatrolShare = 0.5;
 // A found enemy fleet this close to one of our bases or loaded convoys
 // threatens it and is struck before others of its worth.
 inline constexpr double kAutoThreatReach = 150.0;
