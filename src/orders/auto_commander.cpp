@@ -141,8 +141,15 @@ std::optional<int> ConvoyToEscort(const GameState& state, const TFleet& fleet) {
 // Landing at the base puts the supplies ashore as landing points; until a
 // base is known the convoy waits under its escort.
 void CommandConvoy(GameState& state, const TFleet& fleet) {
-    if (const auto base = NearestEnemyBase(state, fleet.Position))
-        SailOnto(state, FleetAt(state, *base).Position);
+    const auto base = NearestEnemyBase(state, fleet.Position);
+    if (!base) return;
+    const Point goal = FleetAt(state, *base).Position;
+    if (DistanceToDanger(state, fleet, goal) < kAutoSurfaceSafety ||
+        DistanceToDanger(state, fleet, fleet.Position) < kAutoSurfaceSafety) {
+        SailClearOfDanger(state, fleet, goal);
+        return;
+    }
+    SailOnto(state, goal);
 }
 
 // Carriers hold the most valuable found fleet within their strike range,

@@ -202,6 +202,18 @@ TEST_F(AutoCommanderTest, ConvoyWithSuppliesSailsForTheNearestKnownEnemyBase) {
     EXPECT_EQ(Goal(convoy), (Point{400, 500}));
 }
 
+// A convoy does not sail into a fleet it cannot outmatch: with one found
+// by the base, it holds where it is until the way is clear.
+TEST_F(AutoCommanderTest, ConvoyWaitsWhileAStrongFleetGuardsTheBase) {
+    SetClass(*state, 4, kTransport, 30);
+    TFleet& convoy = Player(3, {400, 450}, {4});
+    convoy.Ships[0].Supplies = 100;
+    PlaceFleet(*state, 18, {420, 260}, {kBaseClass}).DetectLevel = 1;
+    Enemy({430, 280});
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(Goal(convoy), (Point{400, 450}));
+}
+
 // Two found fleets in reach: the carrier group is struck though the
 // destroyers are nearer; once found, a fleet keeps a larger patrol up.
 TEST_F(AutoCommanderTest, StrikesTheCarriersFirstAndPatrolsMoreOnceFound) {
