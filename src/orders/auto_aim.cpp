@@ -6,6 +6,7 @@
 
 #include "combat/missile_attack.h"
 #include "model/ship_counts.h"
+#include "orders/auto_knowledge.h"
 
 namespace velmora {
 namespace {
@@ -18,10 +19,6 @@ constexpr double kScreenLossAtCarriers = 0.35;
 constexpr double kScreenLossElsewhere = 0.15;
 // A sunk carrier is worth three other ships: its aircraft sink ours.
 constexpr double kCarrierWorth = 3.0;
-// The detection level from which the player's side knows the counts by
-// type; one below it tells only whether carriers are present.
-constexpr int kTypesKnownLevel = 3;
-constexpr int kCarriersKnownLevel = 2;
 // Anti-ground bombs do half their damage to ships.
 constexpr double kBombsAgainstShips = 0.5;
 
@@ -86,7 +83,7 @@ struct AttackOf {
     const TFleet* Target = nullptr;
 };
 
-const TFleet* FleetAt(const GameState& state, int index) {
+const TFleet* FleetOrNone(const GameState& state, int index) {
     if (index < 0 || index >= kFleetCount) return nullptr;
     return &state.FleetTable[static_cast<std::size_t>(index)];
 }
@@ -95,21 +92,18 @@ const TFleet* FleetAt(const GameState& state, int index) {
 // the fleet met in this encounter, or the strike's target.
 AttackOf FindAttack(const GameState& state, const TAirUnit& attack) {
     for (const TFleet& fleet : state.FleetTable) {
-        if (&attack == &fleet.MissileSalvo) return {&fleet, FleetAt(state, fleet.EngagedFleet)};
+        if (&attack == &fleet.MissileSalvo) return {&fleet, FleetOrNone(state, fleet.EngagedFleet)};
         for (const TAirUnit& unit : fleet.AirUnits) {
-            if (&attack == &unit) return {&fleet, FleetAt(state, unit.StrikeTarget)};
+            if (&attack == &unit) return {&fleet, FleetOrNone(state, unit.StrikeTarget)};
         }
     }
     return {};
 }
 
-std::array<int, 6> KnownCounts(const GameState& state, const TFleet& target) {
+std::array<int, 6> KnownByType(const GameState& state, const TFleet& target) {
+    const ShipTypeCounts c = KnownCounts(state, target);
     std::array<int, 6> known{};
-    if (target.DetectLevel < kCarriersKnownLevel) return known;
-    const ShipTypeCounts c = CountShipsByType(state, target);
-    known[kCarrier] = c.Of(kCarrier);
-    if (target.DetectLevel < kTypesKnownLevel) return known;
-    for (int t = 2; t <= kTypesAimedAt; ++t) known[static_cast<std::size_t>(t)] = c.Of(t);
+    for (int t = 1; t <= kTypesAimedAt; ++t) known[static_cast<std::size_t>(t)] = c.Of(t);
     return known;
 }
 
@@ -165,12 +159,16 @@ void CountWeapons(const GameState& state, const TFleet& attacker, const TAirUnit
     if (attack.AttackKind != 0) facts.DamagePerWeapon *= kBombsAgainstShips;
 }
 
-// An installation is aimed at directly; the AA site first, as it holds no
-// area defence.
-std::optional<AttackAim> AimAtInstallation(const GameState& state, const TFleet& target) {
+// An installation is aimed at directly, the one the load does full damage
+// to first: anti-ship weapons the AA site (which holds no area defence
+// either), anti-ground ones the ground base.
+std::optional<AttackAim> AimAtInstallation(const GameState& state, const TFleet& target,
+                                           int attack_kind) {
     const ShipTypeCounts c = CountShipsByType(state, target);
-    if (c.Of(kAntiAircraftSite) > 0) return AimAt(kAntiAircraftSite, 1);
-    if (c.Of(kGroundBase) > 0) return AimAt(kGroundBase, 1);
+    const int first = attack_kind == 0 ? kAntiAircraftSite : kGroundBase;
+    const int second = attack_kind == 0 ? kGroundBase : kAntiAircraftSite;
+    if (c.Of(first) > 0) return AimAt(first, 1);
+    if (c.Of(second) > 0) return AimAt(second, 1);
     return std::nullopt;
 }
 
@@ -182,11 +180,11 @@ void AimPlayersAttack(const GameState& state, TAirUnit& attack) {
         found.Attacker->Side != state.PlayerSide)
         return;
     AttackAim aim;
-    if (auto at_base = AimAtInstallation(state, *found.Target)) {
+    if (auto at_base = AimAtInstallation(state, *found.Target, attack.AttackKind)) {
         aim = *at_base;
     } else {
         AimFacts facts;
-        facts.Known = KnownCounts(state, *found.Target);
+        facts.Known = KnownByType(state, *found.Target);
         facts.Durability = DurabilityByType(state);
         CountWeapons(state, *found.Attacker, attack, facts);
         aim = ChooseAttackAim(facts);

@@ -144,12 +144,13 @@ void CommandConvoy(GameState& state, const TFleet& fleet) {
     const auto base = NearestEnemyBase(state, fleet.Position);
     if (!base) return;
     const Point goal = FleetAt(state, *base).Position;
-    if (DistanceToDanger(state, fleet, goal) < kAutoSurfaceSafety ||
-        DistanceToDanger(state, fleet, fleet.Position) < kAutoSurfaceSafety) {
+    const double danger = std::min(DistanceToDanger(state, fleet, goal),
+                                   DistanceToDanger(state, fleet, fleet.Position));
+    if (danger < kAutoSurfaceSafety) {
         SailClearOfDanger(state, fleet, goal);
-        return;
+    } else {
+        SailOnto(state, goal);
     }
-    SailOnto(state, goal);
 }
 
 // Carriers hold the most valuable found fleet within their strike range,

@@ -32,6 +32,14 @@ class AutoCommanderTest : public ::testing::Test {
         fleet.AirTypes = {1, 2, 3, 0, 0, 0};
         return fleet;
     }
+    // Fleet 0: one carrier with room on deck and the given hangar.
+    TFleet& Carrier(std::array<std::int32_t, 3> hangar) {
+        TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
+        fleet.Ships[0].DeckStandby = 40;
+        fleet.Ships[0].AircraftCapacity = 60;
+        fleet.HangarCounts = {hangar[0], hangar[1], hangar[2], 0, 0, 0};
+        return fleet;
+    }
     TFleet& Enemy(Point at) {
         TFleet& fleet = PlaceFleet(*state, 14, at, {kDestroyerClass});
         fleet.DetectLevel = 2;
@@ -132,10 +140,7 @@ TEST_F(AutoCommanderTest, DamagedCarrierTakesItsFleetHome) {
 // By day the search covers the one or two sectors toward the enemy (fewer
 // sectors are searched better); by night the search aircraft stay aboard.
 TEST_F(AutoCommanderTest, SearchesTowardTheEnemyOnlyByDay) {
-    TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
-    fleet.Ships[0].DeckStandby = 40;
-    fleet.Ships[0].AircraftCapacity = 60;
-    fleet.HangarCounts = {0, 0, 6, 0, 0, 0};
+    TFleet& fleet = Carrier({0, 0, 6});
     fleet.SearchSectors = {0, 0, 0, 0, 1, 1, 0, 0};
     Enemy({500, 300});  // up and to the right: sector 1, next to sector 0
     state->Hour = 22;
@@ -156,10 +161,7 @@ TEST_F(AutoCommanderTest, SearchesTowardTheEnemyOnlyByDay) {
 }
 
 TEST_F(AutoCommanderTest, CarrierFormsPatrolSearchAndAStrikeThatTakesOffByDay) {
-    TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
-    fleet.Ships[0].DeckStandby = 40;
-    fleet.Ships[0].AircraftCapacity = 60;
-    fleet.HangarCounts = {20, 20, 6, 0, 0, 0};
+    TFleet& fleet = Carrier({20, 20, 6});
     Enemy({400, 250});
     state->Hour = 3;  // night: groups form, nothing takes off
     CommandPlayerFleets(*state, ui);
@@ -217,10 +219,7 @@ TEST_F(AutoCommanderTest, ConvoyWaitsWhileAStrongFleetGuardsTheBase) {
 // Two found fleets in reach: the carrier group is struck though the
 // destroyers are nearer; once found, a fleet keeps a larger patrol up.
 TEST_F(AutoCommanderTest, StrikesTheCarriersFirstAndPatrolsMoreOnceFound) {
-    TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
-    fleet.Ships[0].DeckStandby = 40;
-    fleet.Ships[0].AircraftCapacity = 60;
-    fleet.HangarCounts = {20, 20, 6, 0, 0, 0};
+    TFleet& fleet = Carrier({20, 20, 6});
     fleet.DetectLevel = 1;
     state->AircraftTypeTable[1].Range = 300;
     Enemy({400, 300});
