@@ -44,8 +44,8 @@ class SaveWriter {
         auto u = static_cast<std::uint32_t>(v);
         for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
     }
-    void Byte(const std::uint8_t& v) { Int(v); }
-    void Flag(const bool& v) { Int(v ? 1 : 0); }
+    void Byte(const std::uint8_t& v, std::string_view) { Int(v); }
+    void Flag(const bool& v, std::string_view) { Int(v ? 1 : 0); }
     void U64(std::uint64_t v) {
         for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
@@ -156,20 +156,15 @@ class SaveReader {
         : bytes_(bytes), texts_(texts) {}
 
     bool Good() const { return good_ && !texts_.Spent(); }
+    // The first byte or flag field that held another value, named.
+    const std::optional<std::string>& BadField() const { return bad_field_; }
 
     void Int(std::int32_t& v) { v = static_cast<std::int32_t>(NextU32()); }
-    void Byte(std::uint8_t& v) {
-        std::int32_t wide = 0;
-        Int(wide);
-        if (wide < 0 || wide > 255) good_ = false;
+    void Byte(std::uint8_t& v, std::string_view field) {
+        const std::int32_t wide = Narrow(field, {0, 255});
         v = static_cast<std::uint8_t>(wide);
     }
-    void Flag(bool& v) {
-        std::int32_t wide = 0;
-        Int(wide);
-        if (wide != 0 && wide != 1) good_ = false;
-        v = wide == 1;
-    }
+    void Flag(bool& v, std::string_view field) { v = Narrow(field, {0, 1}) == 1; }
     std::uint64_t U64() {
         std::uint64_t lo = NextU32();
         std::uint64_t hi = NextU32();
@@ -200,6 +195,16 @@ class SaveReader {
     void Seek(std::size_t at) { pos_ = at; }
 
   private:
+    std::int32_t Narrow(std::string_view field, limits::Range range) {
+        std::int32_t wide = 0;
+        Int(wide);
+        if (good_ && !range.Holds(wide)) {
+            good_ = false;
+            bad_field_ = std::string(field) + " の値 " + std::to_string(wide) + " は範囲 " +
+                         range.Text() + " の外です";
+        }
+        return wide;
+    }
     bool Take(std::size_t n) {
         if (!good_ || bytes_.size() - pos_ < n) {
             good_ = false;
@@ -219,6 +224,7 @@ class SaveReader {
     const BudgetedTexts& texts_;
     std::size_t pos_ = 0;
     bool good_ = true;
+    std::optional<std::string> bad_field_;
 };
 
 template <class Io, class Fleets>
@@ -236,9 +242,9 @@ template <class Io, class State>
 void VisitScalars(Io& io, State& s) {
     io.Int(s.Hour);
     io.Int(s.Turn);
-    io.Byte(s.PlayerSide);
-    io.Byte(s.ComputerSide);
-    io.Byte(s.MapMode);
+    io.Byte(s.PlayerSide, "PlayerSide");
+    io.Byte(s.ComputerSide, "ComputerSide");
+    io.Byte(s.MapMode, "MapMode");
     io.Int(s.DesignationCounter);
     for (auto& v : s.ScuttleTally) io.Int(v);
     for (auto& v : s.InterceptTally) io.Int(v);
@@ -256,7 +262,7 @@ void VisitWeather(Io& io, State& s) {
     for (auto& cell : s.StormCells) {
         io.Int(cell.X);
         io.Int(cell.Y);
-        io.Byte(cell.Active);
+        io.Byte(cell.Active, "StormCells.Active");
     }
     for (auto& row : s.WindDirections) {
         for (auto& bearing : row) io.Int(bearing);
@@ -265,7 +271,7 @@ void VisitWeather(Io& io, State& s) {
 
 template <class Io, class State>
 void VisitVictory(Io& io, State& s) {
-    io.Flag(s.VictoryShown);
+    io.Flag(s.VictoryShown, "VictoryShown");
     io.Int(s.Victory.PlayerTotal);
     io.Int(s.Victory.ComputerTotal);
     io.Int(s.Victory.LandingShownPlayer);
@@ -451,29 +457,6 @@ std::string StringTableEntry(const std::vector<std::uint8_t>& bytes, std::uint32
         if (!in.Skip()) return {};
     }
     return in.Text(text) ? text : std::string();
-}
-
-bool CountsInRange(const GameState& s) {
-    auto fleet_ok = [](const TFleet& f) {
-        return f.ShipCount >= 0 && f.ShipCount <= kShipSlots && f.RouteLength >= 0 &&
-               f.RouteLength <= kRouteSlots;
-    };
-    for (const TFleet& f : s.FleetTable) {
-        if (!fleet_ok(f)) return false;
-    }
-    for (const TFleet& f : s.ContactTable) {
-        if (!fleet_ok(f)) return false;
-    }
-    for (const LostShipList* list : {&s.LostShipsPlayer, &s.LostShipsComputer}) {
-        if (list->Count < 0 || list->Count > kTableSize) return false;
-    }
-    for (const TEData& e : s.EventTable) {
-        if (e.LineCount < 0 || e.LineCount > kConversationLines) return false;
-    }
-    for (const TTelop& t : s.TelopTable) {
-        if (t.LineCount > kTelopLines || t.NextLine > kTelopLines) return false;
-    }
-    return true;
 }
 
 // Far more than any save holds; a larger file is not read into memory.
@@ -730,7 +713,10 @@ std::unique_ptr<GameState> DecodeSave(const std::vector<std::uint8_t>& bytes,
     } catch (const std::exception&) {
         return nullptr;
     }
-    if (!reader.Good() || !CountsInRange(*decoded)) return nullptr;
+    if (!reader.Good()) {
+        if (field_outside && reader.BadField()) *field_outside = *reader.BadField();
+        return nullptr;
+    }
     if (std::optional<std::string> outside = FieldOutsideLimits(*decoded)) {
         if (field_outside) *field_outside = *outside;
         return nullptr;

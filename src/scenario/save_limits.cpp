@@ -133,6 +133,8 @@ void WalkFleets(LimitWalk& w, const char* table, const Fleets& fleets) {
     for (std::size_t i = 0; i < fleets.size(); ++i) {
         const std::string name = LimitWalk::Indexed(table, i);
         w.Enter(name);
+        w.Value("ShipCount", fleets[i].ShipCount, {0, kShipSlots});
+        w.Value("RouteLength", fleets[i].RouteLength, {0, kRouteSlots});
         WalkFleetFields(w, fleets[i]);
         const int ships = std::clamp(fleets[i].ShipCount, 0, kShipSlots);
         for (int s = 0; s < ships; ++s) {
@@ -143,6 +145,8 @@ void WalkFleets(LimitWalk& w, const char* table, const Fleets& fleets) {
 }
 
 void WalkLostShips(LimitWalk& w, const char* name, const LostShipList& list) {
+    w.Enter("");
+    w.Value(std::string(name) + ".Count", list.Count, {0, kTableSize});
     const int count = std::clamp(list.Count, 0, kTableSize);
     for (int s = 0; s < count; ++s) {
         w.Enter(LimitWalk::Indexed(std::string(name) + ".Ships", static_cast<std::size_t>(s)));
@@ -187,6 +191,21 @@ void WalkScalars(LimitWalk& w, const GameState& s) {
     }
 }
 
+// Line counts index the script's fixed line arrays.
+void WalkScriptCounts(LimitWalk& w, const GameState& s) {
+    w.Enter("");
+    for (std::size_t i = 0; i < s.EventTable.size(); ++i) {
+        w.Value(LimitWalk::Indexed("EventTable", i) + ".LineCount", s.EventTable[i].LineCount,
+                {0, kConversationLines});
+    }
+    constexpr Range telop_lines{0, kTelopLines};
+    for (std::size_t i = 0; i < s.TelopTable.size(); ++i) {
+        const std::string telop = LimitWalk::Indexed("TelopTable", i);
+        w.Value(telop + ".LineCount", s.TelopTable[i].LineCount, telop_lines);
+        w.Value(telop + ".NextLine", s.TelopTable[i].NextLine, telop_lines);
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> FieldOutsideLimits(const GameState& state) {
@@ -196,6 +215,7 @@ std::optional<std::string> FieldOutsideLimits(const GameState& state) {
     WalkFleets(walk, "ContactTable", state.ContactTable);
     WalkLostShips(walk, "LostShipsPlayer", state.LostShipsPlayer);
     WalkLostShips(walk, "LostShipsComputer", state.LostShipsComputer);
+    WalkScriptCounts(walk, state);
     return walk.Failure();
 }
 

@@ -227,11 +227,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       PutU32(b, 8, kSaveFormatVersion + 1);
                                       Reseal(b);
                                   }},
-                      RefusedCase{"ShipCountPastSlots",
-                                  [](auto& b) {
-                                      PutU32(b, kHeaderBytes + 19844, 42);  // fleet 0's ShipCount
-                                      Reseal(b);
-                                  }},
                       RefusedCase{"StrayByteAfterTexts",
                                   [](auto& b) {
                                       // Sizes and checksum agree, but the texts do not fill the
@@ -543,8 +538,36 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GameState& s) { s.LostShipsPlayer.Ships[0].Durability = kMost; },
                     "LostShipsPlayer.Ships[0].Durability"},
         OutsideCase{"LogLineBeforeTime", [](GameState& s) { s.MessageLog[1].Turn = -1; },
-                    "MessageLog[1].Turn"}),
+                    "MessageLog[1].Turn"},
+        OutsideCase{"ShipCountPastSlots", [](GameState& s) { s.FleetTable[0].ShipCount = 42; },
+                    "FleetTable[0].ShipCount"},
+        OutsideCase{"LostShipCountNegative", [](GameState& s) { s.LostShipsComputer.Count = -1; },
+                    "LostShipsComputer.Count"},
+        OutsideCase{"ConversationPastItsLines",
+                    [](GameState& s) { s.EventTable[2].LineCount = 10000; },
+                    "EventTable[2].LineCount"}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
+
+// A flag or byte field is stored as a whole word: any other word is named
+// too. The flag's place is where a save with it set differs from one without.
+TEST_F(SaveGameTest, FlagHoldingSevenIsRefusedNamingIt) {
+    auto game = FreshGame();
+    game->VictoryShown = false;
+    const std::vector<std::uint8_t> unset = EncodeSave(*game);
+    game->VictoryShown = true;
+    std::vector<std::uint8_t> bytes = EncodeSave(*game);
+    std::size_t at = kHeaderBytes;
+    while (at < bytes.size() && bytes[at] == unset[at]) ++at;
+    ASSERT_LT(at, bytes.size());
+    PutU32(bytes, at, 7);
+    Reseal(bytes);
+    WriteAll(Slot(2), bytes);
+    auto loaded = FreshGame();
+    EXPECT_FALSE(LoadGame(*loaded, frontend_, folder_.path(), 2));
+    EXPECT_EQ(frontend_.CallsOf("MessageOk"),
+              std::vector<std::string>{"MessageOk\tエラー\t" + Slot(2).string() +
+                                       ": VictoryShown の値 7 は範囲 0～1 の外です"});
+}
 
 // A save at the edge of every limit still plays: the clock stops at the
 // last playable turn, and the launch arrays and ground combat end.
