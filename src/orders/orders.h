@@ -61,7 +61,9 @@ const TFleet* SelectedFleetRecord(const GameState& state);
 bool SelectFleet(GameState& state, Frontend& ui, int n);
 
 // Adds (x, y) as the newest waypoint Route[0] of the selected fleet; false
-// when no fleet is selected or it has 10 waypoints already.
+// when no fleet is selected or it has 10 waypoints already. These three are
+// logged as orders of their own ("waypoint", "unwaypoint", "toggle-sector");
+// a map click logs only the click.
 bool AddWaypoint(GameState& state, Point p);
 // Drops the newest waypoint; false when there is none.
 bool RemoveNewestWaypoint(GameState& state);
