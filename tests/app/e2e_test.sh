@@ -163,6 +163,13 @@ for win in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
     fi
 done
 echo "every window lies on the ${screen_w}x${screen_h} screen"
+# The conversation lies within the main window too, its text with it.
+eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed 's/^/MAIN_/')"
+eval "$(xdotool getwindowgeometry --shell "$(talk_window)")"
+if [ "$X" -lt "$MAIN_X" ] || [ "$Y" -lt "$MAIN_Y" ] || [ $((X + WIDTH)) -gt $((MAIN_X + MAIN_WIDTH)) ] ||
+    [ $((Y + HEIGHT)) -gt $((MAIN_Y + MAIN_HEIGHT)) ]; then
+    fail "the conversation at ${X},${Y} ${WIDTH}x${HEIGHT} reaches out of the main window at ${MAIN_X},${MAIN_Y} ${MAIN_WIDTH}x${MAIN_HEIGHT}"
+fi
 press_on_main Escape
 wait_for "the conversation to close" progress_since "$seen" '^conversation closed$'
 wait_for "the caption of turn 3" turn_caption_is 3
