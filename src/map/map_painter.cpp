@@ -114,7 +114,14 @@ void paint(QPainter& p, const MapPolyline& l) {
     p.setPen(colourOf(l.Pen));
     QPolygon points;
     for (const Point& pt : l.Points) points << QPoint(pt.X, pt.Y);
-    p.drawPolyline(points);
+    // A line that comes back to its start (the selection frame) is joined
+    // there too, which shows once its width is more than a pixel.
+    if (p.transform().isScaling() && points.size() > 2 && points.front() == points.back()) {
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(points);
+    } else {
+        p.drawPolyline(points);
+    }
 }
 
 void paint(QPainter& p, const MapCaptionScreen& c) {
