@@ -330,8 +330,8 @@ void MainWindow::backToTitle() {
     // Nothing of the old game stays behind: its windows close, the 3D views
     // free their models, the pictures of its classes go, and the state
     // starts over as at program start.
-    for (QWidget* window : findChildren<QWidget*>()) {
-        if (window->isWindow() && window->isVisible()) window->hide();
+    for (QWidget* owned : findChildren<QWidget*>()) {
+        if (owned->isWindow() && owned->isVisible()) owned->hide();
     }
     viewer_->closeOwnFleetView();
     state_.ResetForNewGame();

@@ -46,6 +46,12 @@ void paintTitleWords(QPainter& p, bool nameTheGame) {
                               "「ゲ－ム」→「ロード」(Alt+1～5、オートセーブは Alt+0) で続きから"));
 }
 
+// A black picture of the map at `factor` device pixels to a map pixel.
+QImage blackMapAt(qreal factor) {
+    return makeMapPicture(static_cast<int>(std::ceil(kMapWidth * factor)),
+                          static_cast<int>(std::ceil(kMapHeight * factor)), Qt::black);
+}
+
 }  // namespace
 
 MapView::MapView(const GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
@@ -91,10 +97,10 @@ void MapView::startPicture(Backdrop backdrop, std::vector<MapDrawing> drawings) 
                 break;
             }
             case Backdrop::kBlank:
-                backdrop_ = makeMapPicture(kMapWidth, kMapHeight, Qt::black);
+                backdrop_ = blackMapAt(1.0);
                 break;
             case Backdrop::kMap:
-                backdrop_ = makeMapPicture(kMapWidth, kMapHeight, Qt::black);
+                backdrop_ = blackMapAt(1.0);
                 QPainter(&backdrop_).drawImage(QPoint(0, 0), mapPicture_);
                 break;
         }
@@ -169,8 +175,7 @@ QPointF MapView::widgetPoint(Point at) const {
 }
 
 QImage MapView::render(qreal factor) {
-    QImage picture = makeMapPicture(static_cast<int>(std::ceil(kMapWidth * factor)),
-                                    static_cast<int>(std::ceil(kMapHeight * factor)), Qt::black);
+    QImage picture = blackMapAt(factor);
     QPainter p(&picture);
     p.drawImage(QPoint(0, 0), backdropAt(factor));
     p.scale(factor, factor);
@@ -182,9 +187,7 @@ QImage MapView::render(qreal factor) {
 const QImage& MapView::backdropAt(qreal factor) {
     if (factor == 1.0) return backdrop_;
     if (scaledBackdropFactor_ != factor) {
-        scaledBackdrop_ = makeMapPicture(static_cast<int>(std::ceil(kMapWidth * factor)),
-                                         static_cast<int>(std::ceil(kMapHeight * factor)),
-                                         Qt::black);
+        scaledBackdrop_ = blackMapAt(factor);
         QPainter p(&scaledBackdrop_);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(factor, factor);

@@ -39,46 +39,13 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$build/velmora" "$scenario" --seed 1 >"$work/velmora.log" 2>&1 &
 pid=$!
 
-finish() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    echo "--- progress"
-    cat "$VELMORA_TYPING_REPORT"
-    echo "--- velmora output"
-    cat "$work/velmora.log"
-    exit "$1"
-}
-
-fail() {
-    echo "FAIL: $*"
-    import -window root "$work/fail.png" && cp "$work/fail.png" "${TMPDIR:-/tmp}/velmora-e2e-fail.png"
-    finish 1
-}
-
-# Serves until the command succeeds; fails after about a minute.
-wait_for() {
-    local what="$1"
-    shift
-    for _ in $(seq 1 600); do
-        kill -0 "$pid" 2>/dev/null || fail "velmora ended early (waiting for $what)"
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "no $what"
-}
+fail_shot=velmora-e2e-fail.png
+source "$(dirname "$0")/../support/desktop_session.sh"
 
 progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
 has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
 # A line matching $2 came after the first $1 lines.
 progress_since() { tail -n +"$(($1 + 1))" "$VELMORA_TYPING_REPORT" | grep -q "$2"; }
-# xdotool matches names without regard to case: a window manager also sees
-# Qt's hidden group leader, named "velmora".
-main_window() {
-    local win
-    for win in $(xdotool search --name "^Velmora" 2>/dev/null); do
-        [[ "$(xdotool getwindowname "$win")" == Velmora* ]] && { echo "$win"; return; }
-    done
-}
 turn_caption_is() { xdotool search --name "^Velmora $1ターン" >/dev/null 2>&1; }
 talk_window() { xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1; }
 

@@ -48,41 +48,9 @@ fleet_index=${BASH_REMATCH[1]} fleet_x=${BASH_REMATCH[2]} fleet_y=${BASH_REMATCH
 "$build/velmora" "$scenario" --seed 1 >"$work/velmora.log" 2>&1 &
 pid=$!
 
-finish() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    echo "--- map geometry"
-    cat "$VELMORA_GEOMETRY_REPORT"
-    echo "--- velmora output"
-    cat "$work/velmora.log"
-    exit "$1"
-}
+fail_shot=velmora-maximise-fail.png
+source "$(dirname "$0")/../support/desktop_session.sh"
 
-fail() {
-    echo "FAIL: $*"
-    import -window root "$work/fail.png" && cp "$work/fail.png" "${TMPDIR:-/tmp}/velmora-maximise-fail.png"
-    finish 1
-}
-
-# Serves until the command succeeds; fails after about a minute.
-wait_for() {
-    local what="$1"
-    shift
-    for _ in $(seq 1 600); do
-        kill -0 "$pid" 2>/dev/null || fail "velmora ended early (waiting for $what)"
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "no $what"
-}
-
-# The window manager also sees Qt's hidden group leader, named "velmora".
-main_window() {
-    local win
-    for win in $(xdotool search --name "^Velmora" 2>/dev/null); do
-        [[ "$(xdotool getwindowname "$win")" == Velmora* ]] && { echo "$win"; return; }
-    done
-}
 caption() { xdotool getwindowname "$(main_window)" 2>/dev/null; }
 
 # The start events are skipped with Esc, pressed again each second until
