@@ -8,21 +8,9 @@ set -uo pipefail
 build="$1"
 scenario="$2"
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is missing (Debian package xvfb): the desktop test cannot run"
-    exit 77
-fi
-for tool in xdotool import identify convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing: the desktop test cannot run"
-        exit 77
-    fi
-done
-
-if [ "${VELMORA_E2E_INNER:-}" != 1 ]; then
-    export VELMORA_E2E_INNER=1
-    exec "$(dirname "$0")/../support/with_xvfb.sh" 1280x800x24 "$0" "$@"
-fi
+. "$(dirname "$0")/desktop.sh"
+needs_tools Xvfb xdotool import identify convert
+under_xvfb "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,7 +28,6 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 pid=$!
 
 fail_shot=velmora-e2e-fail.png
-source "$(dirname "$0")/../support/desktop_session.sh"
 
 progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
 has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
@@ -48,14 +35,6 @@ has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
 progress_since() { tail -n +"$(($1 + 1))" "$VELMORA_TYPING_REPORT" | grep -q "$2"; }
 turn_caption_is() { xdotool search --name "^Velmora $1ターン" >/dev/null 2>&1; }
 talk_window() { xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1; }
-
-# Real key presses (XTEST) into the main window.
-press_on_main() {
-    local win
-    win=$(main_window)
-    xdotool windowfocus --sync "$win" 2>/dev/null
-    xdotool key --clearmodifiers "$@"
-}
 
 # Every speech must type on screen: each of its characters in a frame of
 # its own, after the window was exposed.

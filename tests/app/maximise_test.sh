@@ -9,17 +9,11 @@ set -uo pipefail
 build="$1"
 scenario="$2"
 
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing: the desktop test cannot run"
-        exit 77
-    fi
-done
-
-if [ "${VELMORA_E2E_INNER:-}" != 1 ]; then
-    export VELMORA_E2E_INNER=1 VELMORA_XVFB_WM=openbox
-    exec "$(dirname "$0")/../support/with_xvfb.sh" 1920x1080x24 "$0" "$@"
-fi
+. "$(dirname "$0")/desktop.sh"
+needs_tools Xvfb xdotool import convert
+export VELMORA_XVFB_WM=openbox
+xvfb_screen=1920x1080x24
+under_xvfb "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,7 +43,6 @@ fleet_index=${BASH_REMATCH[1]} fleet_x=${BASH_REMATCH[2]} fleet_y=${BASH_REMATCH
 pid=$!
 
 fail_shot=velmora-maximise-fail.png
-source "$(dirname "$0")/../support/desktop_session.sh"
 
 caption() { xdotool getwindowname "$(main_window)" 2>/dev/null; }
 
@@ -58,10 +51,7 @@ caption() { xdotool getwindowname "$(main_window)" 2>/dev/null; }
 polls=0
 started() {
     [[ "$(caption)" == *1ターン* ]] && return 0
-    if [ $((polls++ % 10)) -eq 0 ] && [ -n "$(main_window)" ]; then
-        xdotool windowfocus --sync "$(main_window)" 2>/dev/null
-        xdotool key --clearmodifiers Escape
-    fi
+    [ $((polls++ % 10)) -eq 0 ] && [ -n "$(main_window)" ] && press_on_main Escape
     return 1
 }
 wait_for "the first turn" started
@@ -129,8 +119,7 @@ xdotool click 1
 wait_for "the selection frame around the fleet" framed
 echo "the fleet at ${fleet_x},${fleet_y} was selected by a click at its scaled place"
 
-xdotool windowfocus --sync "$(main_window)" 2>/dev/null
-xdotool key --clearmodifiers ctrl+q
+press_on_main ctrl+q
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 for _ in $(seq 1 100); do
     ended && break
