@@ -75,3 +75,15 @@ press_on_main() {
     xdotool windowfocus --sync "$(main_window)" 2>/dev/null
     xdotool key --clearmodifiers "$@"
 }
+
+# ends_on_ctrl_q: "ゲ－ム" -> "終了" by its key; true once velmora ($pid)
+# has ended, within ten seconds.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+ends_on_ctrl_q() {
+    press_on_main ctrl+q
+    for _ in $(seq 1 100); do
+        ended && return 0
+        sleep 0.1
+    done
+    ended
+}

@@ -194,13 +194,7 @@ next_turn 4
 echo "orders given: a waypoint, a save, two turns, the save loaded, one turn"
 
 # "ゲ－ム" -> "終了" by its key.
-press_on_main ctrl+q
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-for _ in $(seq 1 100); do
-    ended && break
-    sleep 0.1
-done
-if ! ended; then
+if ! ends_on_ctrl_q; then
     echo "FAIL: velmora did not end when its window closed"
     finish 1
 fi

@@ -119,13 +119,7 @@ xdotool click 1
 wait_for "the selection frame around the fleet" framed
 echo "the fleet at ${fleet_x},${fleet_y} was selected by a click at its scaled place"
 
-press_on_main ctrl+q
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-for _ in $(seq 1 100); do
-    ended && break
-    sleep 0.1
-done
-ended || fail "velmora did not end when asked to"
+ends_on_ctrl_q || fail "velmora did not end when asked to"
 grep -q "^click [0-9]* left $fleet_x $fleet_y\$" "$VELMORA_FINAL_STATE.orders.txt" ||
     fail "the order log holds no click on ${fleet_x},${fleet_y}: $(cat "$VELMORA_FINAL_STATE.orders.txt")"
 echo "1 passed, 0 failed"
