@@ -332,12 +332,19 @@ void MainWindow::offerWhatNext(GameResult result) {
 }
 
 void MainWindow::backToTitle() {
-    // The game stays in memory but takes no more orders, as before a game.
-    state_.MapMode = kMapModeNoGame;
-    palette_->hide();
-    fleetInfo_->hide();
-    if (viewer_->isVisible()) viewer_->closeOwnFleetView();
+    // Nothing of the old game stays behind: its windows close, the 3D views
+    // free their models, the pictures of its classes go, and the state
+    // starts over as at program start.
+    for (QWidget* owned : findChildren<QWidget*>()) {
+        if (owned->isWindow() && owned->isVisible()) owned->hide();
+    }
+    viewer_->closeOwnFleetView();
+    state_.ResetForNewGame();
+    installClassPictures();
+    unsavedOrders_ = false;
+    endedWith_.reset();
     setWindowTitle(QStringLiteral("Velmora"));
+    refreshPalette();
     redrawMap();
 }
 

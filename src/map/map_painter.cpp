@@ -24,18 +24,41 @@ QRect boxOf(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-void setPenMode(QPainter& p, PenMode mode) {
+// A shape takes its pen mode. At a scale it is smoothed and moved half a
+// map pixel, so that its outline covers the map pixels an unsmoothed one
+// covers at the natural size; XOR shapes stay unsmoothed, so that drawing
+// one twice still takes it away.
+void beginShape(QPainter& p, PenMode mode) {
     p.setCompositionMode(mode == PenMode::kXor ? QPainter::RasterOp_SourceXorDestination
                                                : QPainter::CompositionMode_SourceOver);
+    if (!p.transform().isScaling()) return;
+    p.setRenderHint(QPainter::Antialiasing, mode != PenMode::kXor);
+    p.translate(0.5, 0.5);
 }
 
-QImage makeSymbol(QColor face, QColor rim, bool installation) {
-    QImage s(kMapSymbolSize, kMapSymbolSize, QImage::Format_ARGB32_Premultiplied);
-    s.fill(Qt::transparent);
-    QPainter p(&s);
-    p.setPen(rim);
-    p.setBrush(face);
-    if (installation) {
+// Dark faces so that the white numbers and letters read on them.
+struct SymbolLook {
+    QColor face;
+    QColor rim;
+};
+const SymbolLook kOwnLook{QColor(10, 20, 70), QColor(170, 230, 255)};
+const SymbolLook kEnemyLook{QColor(100, 0, 0), QColor(255, 150, 120)};
+
+// The symbols are drawn as shapes, so they stay sharp at any scale.
+void paintSymbolShape(QPainter& p, int index, int x, int y) {
+    beginShape(p, PenMode::kCopy);
+    p.translate(x, y);
+    if (index == kSymbolWaypoint) {
+        p.setPen(QColor(255, 220, 0));
+        p.setBrush(QColor(90, 60, 0));
+        p.drawEllipse(0, 0, 15, 15);
+        return;
+    }
+    const bool enemy = index == kSymbolComputerFleet || index == kSymbolComputerInstallation;
+    const SymbolLook& look = enemy ? kEnemyLook : kOwnLook;
+    p.setPen(look.rim);
+    p.setBrush(look.face);
+    if (index == kSymbolPlayerInstallation || index == kSymbolComputerInstallation) {
         // A flag over a square base.
         p.drawRect(1, 8, 13, 6);
         p.drawLine(4, 1, 4, 8);
@@ -43,40 +66,31 @@ QImage makeSymbol(QColor face, QColor rim, bool installation) {
     } else {
         p.drawRect(0, 0, 15, 15);
     }
-    return s;
-}
-
-QImage makeWaypointSymbol() {
-    QImage s(kMapSymbolSize, kMapSymbolSize, QImage::Format_ARGB32_Premultiplied);
-    s.fill(Qt::transparent);
-    QPainter p(&s);
-    p.setPen(QColor(255, 220, 0));
-    p.setBrush(QColor(90, 60, 0));
-    p.drawEllipse(0, 0, 15, 15);
-    return s;
 }
 
 SymbolSet buildSymbols() {
-    // Dark faces so that the white numbers and letters read on them.
-    const QColor ownFace(10, 20, 70), ownRim(170, 230, 255);
-    const QColor enemyFace(100, 0, 0), enemyRim(255, 150, 120);
-    return {makeSymbol(ownFace, ownRim, false), makeSymbol(enemyFace, enemyRim, false),
-            makeSymbol(ownFace, ownRim, true), makeSymbol(enemyFace, enemyRim, true),
-            makeWaypointSymbol()};
+    SymbolSet symbols;
+    for (int i = 0; i < kMapSymbolCount; ++i) {
+        QImage s(kMapSymbolSize, kMapSymbolSize, QImage::Format_ARGB32_Premultiplied);
+        s.fill(Qt::transparent);
+        QPainter p(&s);
+        paintSymbolShape(p, i, 0, 0);
+        symbols[static_cast<std::size_t>(i)] = s;
+    }
+    return symbols;
 }
 
 void paint(QPainter& p, const MapSymbol& s) {
     if (s.Index < 0 || s.Index >= kMapSymbolCount) return;
-    p.drawImage(s.X, s.Y, mapSymbols()[static_cast<std::size_t>(s.Index)]);
+    paintSymbolShape(p, s.Index, s.X, s.Y);
 }
 
 void paint(QPainter& p, const MapLabel& l) {
-    setPenMode(p, PenMode::kCopy);
     ui::DrawMapText(p, l.X, l.Y, QString::fromStdString(l.Text), colourOf(l.Colour), l.Size);
 }
 
 void paint(QPainter& p, const MapPie& pie) {
-    setPenMode(p, pie.Mode);
+    beginShape(p, pie.Mode);
     p.setPen(colourOf(pie.Pen));
     p.setBrush(colourOf(pie.Brush));
     const PieAngles a = AnglesOf(pie);
@@ -85,7 +99,7 @@ void paint(QPainter& p, const MapPie& pie) {
 }
 
 void paint(QPainter& p, const MapEllipse& e) {
-    setPenMode(p, e.Mode);
+    beginShape(p, e.Mode);
     p.setPen(colourOf(e.Pen));
     if (e.Filled) {
         p.setBrush(colourOf(e.Brush));
@@ -96,23 +110,34 @@ void paint(QPainter& p, const MapEllipse& e) {
 }
 
 void paint(QPainter& p, const MapPolyline& l) {
-    setPenMode(p, l.Mode);
+    beginShape(p, l.Mode);
     p.setPen(colourOf(l.Pen));
     QPolygon points;
     for (const Point& pt : l.Points) points << QPoint(pt.X, pt.Y);
-    p.drawPolyline(points);
+    // A line that comes back to its start (the selection frame) is joined
+    // there too, which shows once its width is more than a pixel.
+    if (p.transform().isScaling() && points.size() > 2 && points.front() == points.back()) {
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(points);
+    } else {
+        p.drawPolyline(points);
+    }
 }
 
 void paint(QPainter& p, const MapCaptionScreen& c) {
-    QImage* picture = static_cast<QImage*>(p.device());
-    picture->fill(Qt::black);
+    QPaintDevice* picture = p.device();
+    p.fillRect(p.transform().inverted().mapRect(QRectF(0, 0, picture->width(), picture->height())),
+               Qt::black);
     QFont font = ui::uiFont(ui::kMincho, kCaptionFontSize);
     p.setFont(font);
     p.setPen(Qt::white);
     const QFontMetrics metrics(font, picture);
     // The em height in pixels, as a point size gives it at 96 dpi.
     const int fontHeight = qRound(kCaptionFontSize * picture->logicalDpiY() / 72.0);
-    const Point at = CaptionLinePosition(picture->width(), picture->height(), c.Line, fontHeight);
+    // Centred on the picture in map pixels, whatever its scale.
+    const qreal scale = p.transform().m11();
+    const Point at = CaptionLinePosition(qRound(picture->width() / scale),
+                                         qRound(picture->height() / scale), c.Line, fontHeight);
     p.drawText(at.X, at.Y + metrics.ascent(), QString::fromStdString(c.Line));
 }
 
@@ -131,13 +156,29 @@ QImage makeMapPicture(int width, int height, QColor fill) {
     return picture;
 }
 
+void paintDrawing(QPainter& painter, const MapDrawing& drawing) {
+    painter.save();
+    std::visit([&painter](const auto& item) { paint(painter, item); }, drawing);
+    painter.restore();
+}
+
 void paintDrawing(QImage& picture, const MapDrawing& drawing) {
     QPainter p(&picture);
-    std::visit([&p](const auto& item) { paint(p, item); }, drawing);
+    paintDrawing(p, drawing);
 }
 
 void paintDrawings(QImage& picture, const std::vector<MapDrawing>& drawings) {
-    for (const MapDrawing& d : drawings) paintDrawing(picture, d);
+    QPainter p(&picture);
+    for (const MapDrawing& d : drawings) paintDrawing(p, d);
+}
+
+std::vector<MapDrawing> composeDrawings(const GameState& state) {
+    // Route lines under the symbols, the selection frame over them.
+    std::vector<MapDrawing> drawings = RouteLines(state);
+    for (auto&& layer : {StrikesInFlight(state), ComposeMap(state), SelectionMark(state),
+                         StrikeRings(state)})
+        drawings.insert(drawings.end(), layer.begin(), layer.end());
+    return drawings;
 }
 
 QImage composeBackBuffer(const QImage& mapPicture, const GameState& state) {
@@ -146,12 +187,7 @@ QImage composeBackBuffer(const QImage& mapPicture, const GameState& state) {
         QPainter p(&buffer);
         p.drawImage(QPoint(0, 0), mapPicture, QRect(0, 0, kBackBufferWidth, kBackBufferHeight));
     }
-    // Route lines under the symbols, the selection frame over them.
-    paintDrawings(buffer, RouteLines(state));
-    paintDrawings(buffer, StrikesInFlight(state));
-    paintDrawings(buffer, ComposeMap(state));
-    paintDrawings(buffer, SelectionMark(state));
-    paintDrawings(buffer, StrikeRings(state));
+    paintDrawings(buffer, composeDrawings(state));
     return buffer;
 }
 

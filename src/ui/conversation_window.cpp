@@ -54,10 +54,10 @@ ConversationWindow::ConversationWindow(QWidget* parent)
 }
 
 void ConversationWindow::open() {
-    // The designed place, counted from the main window; it follows the
-    // main window while the conversation goes on.
+    // The designed place, counted from the main window and kept inside it;
+    // it follows the main window while the conversation goes on.
     if (follower_) {
-        follower_->placeAt(kDesignedPosition);
+        follower_->placeAt(insideMainWindow(this, kDesignedPosition));
     } else {
         placeOnScreen(this, fromMainWindow(this, kDesignedPosition));
     }

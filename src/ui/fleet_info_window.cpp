@@ -68,6 +68,30 @@ QImage UnitPicture(StandInPicture::Kind kind, int index, QSize size) {
     return PictureSource() ? PictureSource()(kind, index, size) : QImage();
 }
 
+// Where a picture is not clear: the ship on it. Null for no picture.
+QRect opaqueBounds(const QImage& picture) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect bounds;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 0) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The move that brings `drawn` inside `area` (where it fits).
+QPoint moveInside(const QRect& drawn, const QRect& area) {
+    auto along = [](int low, int high, int areaLow, int areaHigh) {
+        if (low < areaLow) return areaLow - low;
+        if (high > areaHigh) return areaHigh - high;
+        return 0;
+    };
+    return {along(drawn.left(), drawn.right(), area.left(), area.right()),
+            along(drawn.top(), drawn.bottom(), area.top(), area.bottom())};
+}
+
 }  // namespace
 
 void setUnitPictureSource(UnitPictureSource source) {
@@ -153,11 +177,13 @@ void FormationView::showFleet(const GameState& state, int fleet) {
     marks_ = FormationLayout(state, f, width(), height());
     names_.clear();
     pictures_.clear();
+    shipBounds_.clear();
     for (const FormationMark& mark : marks_) {
         const TShip& ship = f.Ships[static_cast<std::size_t>(mark.Slot)];
         names_.push_back(fromEngineText(ship.Name.str()));
         pictures_.push_back(UnitPicture(StandInPicture::Kind::kShip, ship.ClassIndex,
                                         {kFormationPictureWidth, kFormationPictureHeight}));
+        shipBounds_.push_back(opaqueBounds(pictures_.back()));
     }
     update();
 }
@@ -166,7 +192,11 @@ void FormationView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kPictureBlue);
     for (std::size_t i = 0; i < marks_.size(); ++i) {
-        const QRect box(marks_[i].X, marks_[i].Y, kFormationPictureWidth, kFormationPictureHeight);
+        QRect box(marks_[i].X, marks_[i].Y, kFormationPictureWidth, kFormationPictureHeight);
+        // The outer ring reaches past the view's edges: a ship there is
+        // moved in just far enough to be seen whole.
+        const QRect ship = shipBounds_[i].isNull() ? box : shipBounds_[i].translated(box.topLeft());
+        box.translate(moveInside(ship, rect()));
         if (pictures_[i].isNull()) {
             drawShipSilhouette(painter, box, names_[i]);
         } else {

@@ -90,6 +90,7 @@ class FormationView : public QWidget {
     std::vector<FormationMark> marks_;
     std::vector<QString> names_;
     std::vector<QImage> pictures_;
+    std::vector<QRect> shipBounds_;  // the ship's part of each picture
 };
 
 class AircraftDataWindow : public QDialog {

@@ -10,4 +10,8 @@ namespace velmora::ui {
 
 void reportProgress(const QString& line);
 
+// With VELMORA_GEOMETRY_REPORT naming a file, where things are drawn on
+// screen (the map's size and place), one line each time it changes.
+void reportGeometry(const QString& line);
+
 }  // namespace velmora::ui

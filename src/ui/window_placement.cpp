@@ -54,6 +54,15 @@ QRect ownersStatusLine(const QWidget* window) {
 
 }  // namespace
 
+QPoint insideMainWindow(const QWidget* window, QPoint offset) {
+    const QWidget* owner = window->parentWidget();
+    if (owner == nullptr) return offset;
+    const QSize room = owner->window()->frameGeometry().size() - outerSize(window);
+    offset.setX(std::max(0, std::min(offset.x(), room.width())));
+    offset.setY(std::max(0, std::min(offset.y(), room.height())));
+    return offset;
+}
+
 QPoint onScreenPlace(const QWidget* window, QPoint topLeft) {
     const QScreen* screen = window->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();

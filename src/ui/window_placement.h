@@ -31,6 +31,12 @@ void centreOver(QWidget* window, QWidget* main);
 // of the main window the window belongs to (its parent's window).
 QPoint fromMainWindow(const QWidget* window, QPoint designed);
 
+// An offset from the main window's top-left (the one `window` belongs to),
+// pulled back so that the window lies inside the main window's frame where
+// it fits: a place designed for the map's natural size, in a main window
+// of another size.
+QPoint insideMainWindow(const QWidget* window, QPoint offset);
+
 // Where placeOnScreen puts the window: pulled back inside the screen's
 // available area, frame included (reckoned before the first show), and off
 // the status line of its main window.

@@ -12,12 +12,36 @@ needs_tools() {
     done
 }
 
-# under_xvfb ARG...: runs the calling test again on a private Xvfb server.
+# under_xvfb ARG...: runs the calling test again on a private Xvfb server
+# (1280 x 800 unless the test sets $xvfb_screen).
 under_xvfb() {
     if [ "${VELMORA_E2E_INNER:-}" != 1 ]; then
         export VELMORA_E2E_INNER=1
-        exec "$(dirname "$0")/../support/with_xvfb.sh" 1280x800x24 "$0" "$@"
+        exec "$(dirname "$0")/../support/with_xvfb.sh" "${xvfb_screen:-1280x800x24}" "$0" "$@"
     fi
+}
+
+# finish STATUS: ends velmora ($pid), prints what it reported and wrote to
+# $work/velmora.log, and exits.
+finish() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    local report
+    for report in "${VELMORA_TYPING_REPORT:-}" "${VELMORA_GEOMETRY_REPORT:-}"; do
+        [ -n "$report" ] || continue
+        echo "--- $(basename "$report")"
+        cat "$report"
+    done
+    echo "--- velmora output"
+    cat "$work/velmora.log"
+    exit "$1"
+}
+
+# fail WHY...: keeps a screenshot as ${TMPDIR:-/tmp}/$fail_shot and finishes.
+fail() {
+    echo "FAIL: $*"
+    import -window root "$work/fail.png" && cp "$work/fail.png" "${TMPDIR:-/tmp}/$fail_shot"
+    finish 1
 }
 
 # wait_for WHAT COMMAND...: runs the command every 0.1 s until it succeeds
@@ -50,4 +74,16 @@ main_window() {
 press_on_main() {
     xdotool windowfocus --sync "$(main_window)" 2>/dev/null
     xdotool key --clearmodifiers "$@"
+}
+
+# ends_on_ctrl_q: "ゲ－ム" -> "終了" by its key; true once velmora ($pid)
+# has ended, within ten seconds.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+ends_on_ctrl_q() {
+    press_on_main ctrl+q
+    for _ in $(seq 1 100); do
+        ended && return 0
+        sleep 0.1
+    done
+    ended
 }

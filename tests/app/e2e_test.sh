@@ -27,22 +27,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$build/velmora" "$scenario" --seed 1 >"$work/velmora.log" 2>&1 &
 pid=$!
 
-finish() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    echo "--- progress"
-    cat "$VELMORA_TYPING_REPORT"
-    echo "--- velmora output"
-    cat "$work/velmora.log"
-    exit "$1"
-}
-
-fail() {
-    echo "FAIL: $*"
-    import -window root "$work/fail.png" && cp "$work/fail.png" "${TMPDIR:-/tmp}/velmora-e2e-fail.png"
-    finish 1
-}
-
+fail_shot=velmora-e2e-fail.png
 
 progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
 has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
@@ -124,6 +109,13 @@ for win in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
     fi
 done
 echo "every window lies on the ${screen_w}x${screen_h} screen"
+# The conversation lies within the main window too, its text with it.
+eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed 's/^/MAIN_/')"
+eval "$(xdotool getwindowgeometry --shell "$(talk_window)")"
+if [ "$X" -lt "$MAIN_X" ] || [ "$Y" -lt "$MAIN_Y" ] || [ $((X + WIDTH)) -gt $((MAIN_X + MAIN_WIDTH)) ] ||
+    [ $((Y + HEIGHT)) -gt $((MAIN_Y + MAIN_HEIGHT)) ]; then
+    fail "the conversation at ${X},${Y} ${WIDTH}x${HEIGHT} reaches out of the main window at ${MAIN_X},${MAIN_Y} ${MAIN_WIDTH}x${MAIN_HEIGHT}"
+fi
 press_on_main Escape
 wait_for "the conversation to close" progress_since "$seen" '^conversation closed$'
 wait_for "the caption of turn 3" turn_caption_is 3
@@ -202,13 +194,7 @@ next_turn 4
 echo "orders given: a waypoint, a save, two turns, the save loaded, one turn"
 
 # "ゲ－ム" -> "終了" by its key.
-press_on_main ctrl+q
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-for _ in $(seq 1 100); do
-    ended && break
-    sleep 0.1
-done
-if ! ended; then
+if ! ends_on_ctrl_q; then
     echo "FAIL: velmora did not end when its window closed"
     finish 1
 fi

@@ -27,6 +27,8 @@
 #include "scenario/test_support.h"
 #include "ui/flat_button.h"
 #include "ui/formation_window.h"
+#include "ui/message_log_window.h"
+#include "view3d/gl/unit_viewer.h"
 
 namespace velmora::map {
 namespace {
@@ -493,6 +495,57 @@ TEST_F(DemoCampaignTest, ThePlayerMayPlayOnOrGoBackToTheTitle) {
     EXPECT_FALSE(offered.contains(QStringLiteral("次のシナリオへ")));
     EXPECT_EQ(state.MapMode, kMapModeNoGame);
     EXPECT_TRUE(window.mapView()->showingTitle());
+}
+
+// Back at the title nothing of the old game is kept: neither its state nor
+// its windows nor the models of its 3D view.
+TEST_F(DemoCampaignTest, BackAtTheTitleTheOldGameIsGone) {
+    AnswerNextBox(poll, QStringLiteral("タイトルへ"), offered);
+    ASSERT_TRUE(window.startGame(VELMORA_SOURCE_DIR "/scenarios/demo/Strait/strait.snr", 1));
+    window.messageLogWindow()->showLog(state.MessageLog);
+    window.palette()->button(PaletteOrder::kFleetInfo)->click();
+    state.Turn = state.LastTurn - 1;
+    state.PlayerScore = 500;
+    window.endTurn();
+
+    GameState fresh;
+    fresh.Random = state.Random;
+    EXPECT_TRUE(state == fresh);
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isWindow()) {
+            EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+        }
+    }
+    EXPECT_FALSE(window.unitViewer()->isVisible());
+    EXPECT_EQ(window.unitViewer()->loadedShipModels(), 0);
+    EXPECT_TRUE(window.mapView()->showingTitle());
+}
+
+// The map drawn larger is drawn afresh, not stretched: a symbol's rim keeps
+// its own colour across the device pixels of its map pixel. XOR drawings
+// over it still take themselves away when drawn again.
+TEST(ScaledMapTest, DrawingsAreMadeAtTheViewsScale) {
+    GameState state;
+    state.MapMode = kMapModeNormal;
+    TFleet& f = state.FleetTable[3];
+    f.Active = 1;
+    f.Position = {300, 200};
+    MapView view(state);
+    view.resize(1185, 818);  // 1.5 times the map
+    view.redraw();
+    const QImage& natural = view.picture();
+    const QImage shown = view.shownPicture().copy();
+    ASSERT_EQ(shown.size(), QSize(1185, 818));
+    // The symbol's top rim runs along map row 192, its face below it.
+    for (int x = 450; x < 460; ++x) EXPECT_EQ(shown.pixelColor(x, 288), natural.pixelColor(300, 192)) << x;
+    EXPECT_EQ(shown.pixelColor(441, 309), natural.pixelColor(294, 206));
+    EXPECT_NE(natural.pixelColor(300, 192), natural.pixelColor(294, 206));
+
+    for (int twice = 0; twice < 2; ++twice) {
+        for (MapDrawing& d : SectorWedge(f, 60, 2)) view.overlay().Add(std::move(d));
+        view.flushOverlay();
+        EXPECT_EQ(view.shownPicture() == shown, twice == 1);
+    }
 }
 
 TEST(CaptionScreenTest, LineIsWhiteOnBlackAroundTheCentre) {

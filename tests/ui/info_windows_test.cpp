@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -130,6 +131,32 @@ class OwnFleetWindows : public ::testing::Test {
 
     std::unique_ptr<GameState> state;
 };
+
+// The outer ring reaches past the formation view's edges: every ship
+// picture there is still seen whole.
+TEST_F(OwnFleetWindows, FormationShowsTheShipsOfTheOuterRingWhole) {
+    // A 60 x 10 hull in the middle of a clear picture, as the models give.
+    setUnitPictureSource([](StandInPicture::Kind, int, QSize size) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter(&picture).fillRect(QRect(QPoint(size.width() / 2 - 30, size.height() / 2 - 5),
+                                          QSize(60, 10)),
+                                    Qt::red);
+        return picture;
+    });
+    TFleet& f = state->FleetTable[0];
+    f.ShipCount = 0;
+    for (int i = 0; i < 4; ++i) AddShip(f, kDestroyer, "雪風");  // top, right, bottom, left
+    FormationView view;
+    view.showFleet(*state, 0);
+    const QImage shown = view.grab().toImage();
+    setUnitPictureSource(nullptr);
+    int hull = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) hull += shown.pixelColor(x, y) == Qt::red;
+    }
+    EXPECT_EQ(hull, 4 * 60 * 10);
+}
 
 TEST_F(OwnFleetWindows, NothingOpensWhileNoGameRuns) {
     state->MapMode = 0;
