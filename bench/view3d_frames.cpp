@@ -68,7 +68,8 @@ class FrameMeter : public QObject {
                         frames_, cpu * 1000 / frames_, frames_ / wall, 100 * cpu / wall,
                         StatusKb("VmHWM:"), StatusKb("VmRSS:"));
             std::fflush(stdout);
-            QCoreApplication::quit();
+            // Not from inside the frame being drawn.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
     }
 

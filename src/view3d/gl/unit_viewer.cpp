@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <chrono>
+#include <malloc.h>
 
 #include "view3d/pure/model_files.h"
 #include "ui/flat_button.h"
@@ -425,6 +426,9 @@ void UnitViewer::releaseAllModels() {
     shipModel_.reset();
     aircraftModel_.reset();
     if (view_ != nullptr) view_->releaseResources();
+    // The models and the driver's copies leave holes all over the heap,
+    // which the allocator would otherwise keep from the system.
+    malloc_trim(0);
 }
 
 void UnitViewer::closeOwnFleetView() {
