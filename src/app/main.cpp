@@ -22,7 +22,9 @@
 #include "orders/logged_frontend.h"
 #include "orders/outcome_json.h"
 #include "scenario/bundled_scenarios.h"
+#include "scenario/save_game.h"
 #include "ui/fonts.h"
+#include "ui/program_log.h"
 #include "ui/translations.h"
 
 namespace {
@@ -164,6 +166,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("velmora"));
     // Ties the windows to the desktop entry (its icon, the Wayland app id).
     QApplication::setDesktopFileName(QStringLiteral("io.github.velmora.Velmora"));
+    velmora::ui::InstallProgramLog(QString::fromStdString(velmora::DefaultSaveDirectory().string()));
+    velmora::ui::AppendToProgramLog(QStringLiteral("start"), QString::fromUtf8(velmora::kVersionText.data()));
     velmora::ui::InstallJapaneseFonts();
     velmora::ui::InstallJapaneseTranslations(app);
 

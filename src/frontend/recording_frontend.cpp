@@ -140,7 +140,11 @@ void RecordingFrontend::ChooseTargetShips(TAirUnit& attack, std::string_view cap
     Record({"ChooseTargetShips", caption, std::to_string(attack.TargetGroup)});
     std::string answer;
     if (!NextAnswer(answer)) {
-        if (aimUnanswered_ && attack.TargetGroup == 0) AimAtCarriers(attack);
+        if (aim_) {
+            aim_(attack);
+        } else if (aimUnanswered_ && attack.TargetGroup == 0) {
+            AimAtCarriers(attack);
+        }
         return;
     }
     std::istringstream in(answer);

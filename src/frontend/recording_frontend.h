@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,6 +32,9 @@ public:
     // and engages as many ships as the weapons call for, instead of calling
     // the attack off.
     void AimUnansweredAttacks(bool on) { aimUnanswered_ = on; }
+    // The automatic commander aims the attack windows left unanswered
+    // itself, each by what its side knows of the target.
+    void AimUnansweredAttacksWith(std::function<void(TAirUnit&)> aim) { aim_ = std::move(aim); }
 
     const std::vector<std::string>& Transcript() const { return transcript_; }
     // Lines of the transcript that start with the call name.
@@ -84,6 +88,7 @@ private:
 
     std::ostream* echo_;
     bool aimUnanswered_ = false;
+    std::function<void(TAirUnit&)> aim_;
     std::deque<std::string> answers_;
     std::vector<std::string> transcript_;
 };

@@ -21,6 +21,7 @@
 #include "orders/map_guides.h"
 #include "orders/save_slots.h"
 #include "scenario/bundled_scenarios.h"
+#include "scenario/diagnostics.h"
 #include "scenario/save_game.h"
 #include "scenario/setup.h"
 #include "turn/turn_sequence.h"
@@ -264,6 +265,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::addMenuBeforeAbout(QMenu* menu) {
     menuBar()->insertMenu(aboutItem_, menu);
+    // Its keys are listed with the others (F1).
+    for (QAction* action : menu->actions()) {
+        if (!action->shortcuts().isEmpty()) addCommand(action, action->shortcuts());
+    }
 }
 
 void MainWindow::buildPopup() {
@@ -376,7 +381,12 @@ bool MainWindow::setUp(const std::filesystem::path& snr, std::uint64_t seed) {
     map_->showBlank();
     updateStatus();
     viewer_->newGame();
-    if (!SetupScenario(state_, *frontend_, snr, seed)) {
+    // The scenario's warnings go into the program's log.
+    Diagnostics diagnostics;
+    const bool ready = SetupScenario(state_, *frontend_, snr, seed, &diagnostics);
+    for (const Finding& finding : diagnostics.Findings())
+        qWarning("%s", FormatFinding(finding).c_str());
+    if (!ready) {
         refreshPalette();
         redrawMap();
         return false;

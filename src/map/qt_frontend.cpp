@@ -15,6 +15,7 @@
 #include "ui/conversation_window.h"
 #include "ui/message_window.h"
 #include "ui/number_window.h"
+#include "ui/program_log.h"
 #include "ui/progress_report.h"
 #include "ui/serif_box.h"
 #include "ui/target_windows.h"
@@ -108,6 +109,8 @@ bool QtFrontend::skipPresentation() {
 
 void QtFrontend::MessageOk(std::string_view caption, std::string_view text) {
     log(caption, text);
+    // What went wrong for the player is kept for a bug report too.
+    if (caption == "エラー" || caption == "リプレイ") ui::AppendToProgramLog(QStringLiteral("error"), qs(text));
     if (shuttingDown_) return;
     message_->showOk(qs(caption), qs(text));
 }
@@ -254,7 +257,14 @@ void QtFrontend::RefreshPalette() {
 }
 
 void QtFrontend::SetCaption(std::string_view caption) {
-    main_.setWindowTitle(qs(caption));
+    const QString text = qs(caption);
+    main_.setWindowTitle(text);
+    // The pointer's position changes with every move; the turn's part is
+    // what a replay must show again.
+    const QString game = text.section(QStringLiteral(" X:"), 0, 0);
+    if (game == reportedCaption_) return;
+    reportedCaption_ = game;
+    ui::reportProgress(QStringLiteral("caption ") + game);
 }
 
 void QtFrontend::SetTurnEndEnabled(bool enabled) {

@@ -103,6 +103,8 @@ class QtFrontend : public Frontend {
     ui::VictoryWindow* victory_;
     int captionIntervalMs_ = kCaptionIntervalMs;
     bool shuttingDown_ = false;
+    // The caption less the pointer's position, as last told to the progress file.
+    QString reportedCaption_;
     bool captionsShown_ = false;
     bool skipCaptions_ = false;
     bool conversationShown_ = false;

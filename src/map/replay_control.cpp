@@ -11,6 +11,7 @@
 #include "orders/bug_report.h"
 #include "orders/orders.h"
 #include "scenario/save_game.h"
+#include "ui/progress_report.h"
 
 namespace velmora::map {
 namespace {
@@ -52,8 +53,10 @@ ReplayControl::~ReplayControl() { frontend_.SetReplySource(nullptr); }
 
 QMenu* ReplayControl::createMenu(QWidget* parent) {
     auto* menu = new QMenu(QStringLiteral("リプレイ"), parent);
-    menu->addAction(QStringLiteral("ログを再生…"), this, &ReplayControl::chooseLog);
-    menu->addAction(QStringLiteral("不具合報告を保存…"), this, &ReplayControl::chooseBugReportFile);
+    menu->addAction(QStringLiteral("ログを再生…"), this, &ReplayControl::chooseLog)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    menu->addAction(QStringLiteral("不具合報告を保存…"), this, &ReplayControl::chooseBugReportFile)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
     return menu;
 }
 
@@ -132,6 +135,7 @@ void ReplayControl::stepTurn() {
 void ReplayControl::finished() {
     setPlaying(false);
     label_->setText(QStringLiteral("リプレイ終了: %1ターン。ここから続けられます").arg(state_.Turn));
+    ui::reportProgress(QStringLiteral("replay ended at turn %1").arg(state_.Turn));
     continueFromHere();
 }
 
@@ -140,7 +144,11 @@ void ReplayControl::continueFromHere() {
     playing_ = false;
     frontend_.SetReplySource(nullptr);
     player_.reset();
-    if (!warnings_.str().empty()) window_.showStatusMessage(QString::fromStdString(warnings_.str()));
+    if (!warnings_.str().empty()) {
+        window_.showStatusMessage(QString::fromStdString(warnings_.str()));
+        qWarning("%s", warnings_.str().c_str());
+        warnings_.str({});
+    }
     pause_->setEnabled(false);
     step_->setEnabled(false);
     continue_->setEnabled(false);

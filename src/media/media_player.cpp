@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
 
 #include "files/paths.h"
 #include "media/audio_output.h"
@@ -26,9 +25,8 @@ QSettings Settings() {
     return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
 }
 
-void ReportToStderr(const QString& caption, const QString& text) {
-    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
+void ReportAsWarning(const QString& caption, const QString& text) {
+    qWarning("%s: %s", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
 }
 
 bool EndsWithSeparator(const QString& folder) {
@@ -41,7 +39,7 @@ MediaPlayer::MediaPlayer(QWidget* mainWindow, QObject* parent)
     : QObject(parent),
       mainWindow_(mainWindow),
       mixer_(std::make_unique<Mixer>()),
-      reportError_(ReportToStderr) {
+      reportError_(ReportAsWarning) {
     QSettings settings = Settings();
     muted_ = settings.value(QLatin1String(kMutedKey), false).toBool();
     volume_ = std::clamp(settings.value(QLatin1String(kVolumeKey), 100).toInt(), 0, 100);
@@ -87,8 +85,8 @@ void MediaPlayer::goSilent(const QString& why) {
     static bool told = false;
     if (told) return;
     told = true;
-    std::fprintf(stderr, "velmora: %s; the game goes on without sound\n",
-                 why.toLocal8Bit().constData());
+    // Through Qt's messages, so that the program's log keeps it too.
+    qWarning("velmora: %s; the game goes on without sound", why.toLocal8Bit().constData());
 }
 
 bool MediaPlayer::hasOutput() const {
@@ -106,7 +104,7 @@ void MediaPlayer::setScenarioFolder(const QString& folder) {
 }
 
 void MediaPlayer::setErrorReporter(ErrorReporter reporter) {
-    reportError_ = reporter ? std::move(reporter) : ErrorReporter(ReportToStderr);
+    reportError_ = reporter ? std::move(reporter) : ErrorReporter(ReportAsWarning);
 }
 
 std::optional<std::filesystem::path> MediaPlayer::resolve(const QString& subFolder,

@@ -1,122 +1,33 @@
 #include "orders/auto_commander.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <optional>
+#include <vector>
 
-#include "air/air_units.h"
-#include "air/search.h"
 #include "chart/geometry.h"
 #include "model/fleet_ops.h"
 #include "model/ship_counts.h"
-#include "orders/formation_session.h"
+#include "orders/auto_aim.h"
+#include "orders/auto_air.h"
+#include "orders/auto_knowledge.h"
 #include "orders/orders.h"
+#include "orders/reorganisation_session.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kSectors = 8;
-constexpr double kSectorProbe = 20.0;
+// Fleet indices of the player's submarine divisions.
+constexpr int kFirstSubmarineDivision = 6;
+constexpr int kLastSubmarineDivision = 11;
+// The name a group of damaged ships sailing home is given.
+constexpr const char* kDamagedShipsName = "損傷艦回航隊";
+// Anti-ship missiles a ship of each type is expected to fire, for sizing
+// up a found fleet the commander has identified (types 0..5).
+constexpr std::array<int, 6> kExpectedMissiles{0, 8, 16, 12, 6, 0};
+// Our salvo goes first: a group meets a fleet whose salvo is up to this
+// much larger than its own.
+constexpr double kSalvoOdds = 0.8;
 
-int ShipsIn(const TFleet& fleet) {
-    return std::clamp(fleet.ShipCount, 0, kShipSlots);
-}
-
-double DurabilityShare(const GameState& state, const TFleet& fleet) {
-    long long now = 0;
-    long long full = 0;
-    for (int i = 0; i < ShipsIn(fleet); ++i) {
-        const TShip& ship = fleet.Ships[static_cast<std::size_t>(i)];
-        now += std::max(0, ship.Durability);
-        full += std::max(0, state.ClassOf(ship).Durability);
-    }
-    return full > 0 ? static_cast<double>(now) / static_cast<double>(full) : 1.0;
-}
-
-long long TotalDurabilityOf(const TFleet& fleet) {
-    long long total = 0;
-    for (int i = 0; i < ShipsIn(fleet); ++i)
-        total += std::max(0, fleet.Ships[static_cast<std::size_t>(i)].Durability);
-    return total;
-}
-
-// The index of the record of `table` nearest to `from` that `wanted` accepts.
-template <std::size_t N, typename Wanted>
-std::optional<int> Nearest(const std::array<TFleet, N>& table, Point from, Wanted wanted) {
-    std::optional<int> nearest;
-    double best = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!table[i].Active || !wanted(table[i])) continue;
-        const double d = MapDistance(from, table[i].Position);
-        if (!nearest || d < best) {
-            nearest = static_cast<int>(i);
-            best = d;
-        }
-    }
-    return nearest;
-}
-
-std::optional<Point> PositionOf(const GameState& state, std::optional<int> fleet) {
-    if (!fleet) return std::nullopt;
-    return state.FleetTable[static_cast<std::size_t>(*fleet)].Position;
-}
-
-bool IsFoundEnemy(const GameState& state, const TFleet& f) {
-    return f.Side != state.PlayerSide && f.DetectLevel > 0;
-}
-
-// The nearest computer fleet the player's side has found, if any.
-std::optional<int> NearestSightedEnemy(const GameState& state, const TFleet& fleet) {
-    return Nearest(state.FleetTable, fleet.Position,
-                   [&](const TFleet& f) { return IsFoundEnemy(state, f); });
-}
-
-// The nearest contact marker on the player's map: where an enemy may be.
-// Marker 0 is never used.
-std::optional<Point> NearestMarker(const GameState& state, const TFleet& fleet) {
-    const auto j = Nearest(state.ContactTable, fleet.Position,
-                           [&](const TFleet& m) { return &m != &state.ContactTable[0]; });
-    if (!j) return std::nullopt;
-    return state.ContactTable[static_cast<std::size_t>(*j)].Position;
-}
-
-std::optional<Point> NearestHomeBase(const GameState& state, const TFleet& fleet) {
-    return PositionOf(state, Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
-                          return f.Side == state.PlayerSide && FleetHasInstallation(state, f);
-                      }));
-}
-
-// The nearest base of the computer's that the player's side knows of and a
-// landing can take: a fortress is left alone.
-std::optional<Point> NearestEnemyBase(const GameState& state, const TFleet& fleet) {
-    return PositionOf(state, Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
-                          return IsFoundEnemy(state, f) && FleetHasInstallation(state, f) &&
-                                 !FleetHasFortress(state, f);
-                      }));
-}
-
-// A landing convoy: transports with supplies still aboard.
-bool CarriesLandingSupplies(const GameState& state, const TFleet& fleet) {
-    for (int i = 0; i < ShipsIn(fleet); ++i) {
-        const TShip& ship = fleet.Ships[static_cast<std::size_t>(i)];
-        if (state.ShipTypeOf(ship) == kTransport && ship.Supplies > 0) return true;
-    }
-    return false;
-}
-
-int CarrierStrikeRange(const GameState& state, const TFleet& fleet) {
-    if (CountShipsByType(state, fleet).Of(kCarrier) == 0) return 0;
-    int range = 0;
-    for (std::size_t c = 0; c < 2; ++c) {
-        const int type = fleet.AirTypes[c];
-        if (type > 0) range = std::max(range, state.AircraftTypeAt(type).Range);
-    }
-    return range;
-}
-
-// The point short of `goal` that leaves `keep` pixels to it (the fleet's own
-// position when it is that close already).
 Point StandOff(Point from, Point goal, double keep) {
     const double d = MapDistance(from, goal);
     if (d <= keep) return from;
@@ -140,116 +51,45 @@ void SailOnto(GameState& state, Point goal) {
     if (fleet != nullptr && fleet->RouteLength > 0) AddWaypoint(state, goal);
 }
 
-// Search the three sectors facing `towards`, and no others.
-void SearchTowards(GameState& state, Point towards) {
-    TFleet* fleet = SelectedFleetRecord(state);
-    if (fleet == nullptr) return;
-    const int facing = SectorOf(fleet->Position, towards, 1e9);
-    MapOverlay overlay;
-    for (int s = 0; s < kSectors; ++s) {
-        const bool want = facing != kNoSector && (s == facing || s == (facing + 1) % kSectors ||
-                                                  s == (facing + kSectors - 1) % kSectors);
-        if ((fleet->SearchSectors[static_cast<std::size_t>(s)] != 0) == want) continue;
-        const Point probe =
-            PolarOffset(fleet->Position.X, fleet->Position.Y, 22.5 + 45.0 * s, kSectorProbe);
-        ToggleSearchSector(state, probe, overlay);
+void SailHome(GameState& state, const TFleet& fleet) {
+    if (const auto home = NearestHomeBase(state, fleet.Position))
+        SailTo(state, FleetAt(state, *home).Position);
+}
+
+int OwnSalvo(const TFleet& fleet) {
+    int missiles = 0;
+    for (int i = 0; i < ShipsIn(fleet); ++i)
+        missiles += std::max(0, fleet.Ships[static_cast<std::size_t>(i)].MissileLoad);
+    return missiles;
+}
+
+// The salvo a found fleet is expected to fire, from what is known of it;
+// a fleet not yet identified is taken for a strong one.
+int ExpectedSalvo(const GameState& state, const TFleet& enemy) {
+    const ShipTypeCounts c = KnownCounts(state, enemy);
+    int identified = 0;
+    int missiles = 0;
+    for (int t = 1; t < static_cast<int>(kExpectedMissiles.size()); ++t) {
+        identified += c.Of(t);
+        missiles += c.Of(t) * kExpectedMissiles[static_cast<std::size_t>(t)];
     }
+    return missiles + std::max(0, ShipsIn(enemy) - identified) * kExpectedMissiles[kBattleship];
 }
 
-// Types `count` into a box of the formation window; the window holds it at
-// its maximum and refuses what does not fit the deck.
-void Enter(FormationSession& session, RecordingFrontend& ui, FormationBox box, int count,
-           int g = 0) {
-    if (count <= 0) return;
-    ui.ClearAnswers();
-    ui.Answer(std::to_string(count));
-    session.EditCount(ui, box, g);
-    ui.ClearAnswers();
+bool CanOutmatch(const GameState& state, const TFleet& own, const TFleet& enemy) {
+    return OwnSalvo(own) >= kSalvoOdds * ExpectedSalvo(state, enemy);
 }
 
-int DeckRoom(const FormationSession& session) {
-    int used = session.Patrol();
-    for (int g = 0; g < kStrikeGroups; ++g) {
-        if (session.InTheAir(g)) continue;
-        for (int n : session.Group(g).Counts) used += n;
-    }
-    return session.DeckCapacity() - used;
-}
-
-bool GroupIsEmpty(const FormationSession& session, int g) {
-    const auto& counts = session.Group(g).Counts;
-    return !session.InTheAir(g) && counts[0] + counts[1] + counts[2] == 0;
-}
-
-// Patrol over the fleet, search aircraft out, and one new strike group from
-// what the hangar and the deck still hold; loaded against ground when the
-// enemy in sight is a base.
-void FormAirGroups(GameState& state, RecordingFrontend& ui, int index, bool ground_target) {
-    FormationSession session(state, index);
-    if (session.DeckCapacity() <= 0) return;
-    if (session.Patrol() == 0) {
-        // Found by the enemy's search aircraft, a fleet can expect a raid.
-        const bool found = state.FleetTable[static_cast<std::size_t>(index)].DetectLevel > 0;
-        const double share = found ? kAutoFoundPatrolShare : kAutoPatrolShare;
-        const int patrol = static_cast<int>(session.Hangar()[0] * share);
-        Enter(session, ui, FormationBox::kPatrol, std::min(patrol, DeckRoom(session)));
-    }
-    if (session.Search() == 0) Enter(session, ui, FormationBox::kSearch, kAutoScouts);
-    for (int g = 0; g < kStrikeGroups; ++g) {
-        if (!GroupIsEmpty(session, g)) continue;
-        const int room = DeckRoom(session);
-        const int fighters = std::min(session.Hangar()[0], room / 3);
-        Enter(session, ui, FormationBox::kFighters, fighters, g);
-        Enter(session, ui, FormationBox::kAttackers, std::min(session.Hangar()[1], room - fighters), g);
-        if (ground_target && !GroupIsEmpty(session, g)) {
-            ui.Answer("yes");
-            session.ChangeLoad(ui, g, 1);
-            ui.ClearAnswers();
-        }
-        break;
-    }
-    session.Decide();
-}
-
-// What the player's side knows a found fleet holds, by type.
-ShipTypeCounts KnownCounts(const GameState& state, const TFleet& f) {
-    return CountShipsByType(state, f, f.DetectLevel);
-}
-
-// The closest of the player's bases and loaded convoys to a point.
-double DistanceToWhatWeGuard(const GameState& state, Point p) {
-    double nearest = 1e9;
-    for (const TFleet& own : state.FleetTable) {
-        if (!own.Active || own.Side != state.PlayerSide) continue;
-        if (!FleetHasInstallation(state, own) && !CarriesLandingSupplies(state, own)) continue;
-        nearest = std::min(nearest, MapDistance(own.Position, p));
-    }
-    return nearest;
-}
-
-// How much a found fleet at sea is worth striking: carriers far above all,
-// then fleets closing on our bases and convoys, then the known ships.
-double StrikeValue(const GameState& state, const TFleet& target) {
-    const ShipTypeCounts c = KnownCounts(state, target);
-    double value = 1000.0 * c.Of(kCarrier) + 30.0 * c.Of(kBattleship) + 20.0 * c.Of(kTransport) +
-                   10.0 * c.Of(kCruiser) + 5.0 * c.Of(kDestroyer) + 1.0;
-    if (DistanceToWhatWeGuard(state, target.Position) < kAutoThreatReach) value += 200.0;
-    return value;
-}
-
-// The target for a weapon load among found enemies within `reach`: for the
-// anti-ship load the most valuable fleet at sea, for the anti-ground load
-// the nearest base. Fortresses are left alone.
-std::optional<int> TargetFor(const GameState& state, const TFleet& fleet, int load, double reach) {
+// The found enemy fleet at sea within `reach` that the fleet's salvo can
+// outmatch, the most valuable to sink first.
+std::optional<int> PreyFor(const GameState& state, const TFleet& own, double reach) {
     std::optional<int> best;
     double best_value = 0;
     for (int i = 0; i < kFleetCount; ++i) {
-        const TFleet& f = state.FleetTable[static_cast<std::size_t>(i)];
-        if (!f.Active || !IsFoundEnemy(state, f) || FleetHasFortress(state, f)) continue;
-        if (FleetHasInstallation(state, f) != (load == 1) || TotalDurabilityOf(f) <= 0) continue;
-        const double d = MapDistance(fleet.Position, f.Position);
-        if (d > reach) continue;
-        const double value = load == 1 ? 1000.0 - d : StrikeValue(state, f);
+        const TFleet& f = FleetAt(state, i);
+        if (!IsFoundEnemyAtSea(state, f) || !CanOutmatch(state, own, f)) continue;
+        if (MapDistance(own.Position, f.Position) > reach) continue;
+        const double value = StrikeValue(state, f);
         if (!best || value > best_value) {
             best = i;
             best_value = value;
@@ -258,107 +98,198 @@ std::optional<int> TargetFor(const GameState& state, const TFleet& fleet, int lo
     return best;
 }
 
-int LongestStrikeRange(const GameState& state, const TFleet& own, int load) {
-    int range = 0;
-    for (const TAirUnit& unit : own.AirUnits) {
-        if (unit.AttackKind == load) range = std::max(range, StrikeRange(state, unit));
+// The nearest found enemy fleet at sea the fleet could not outmatch.
+double DistanceToDanger(const GameState& state, const TFleet& own, Point p) {
+    double nearest = 1e9;
+    for (const TFleet& f : state.FleetTable) {
+        if (!IsFoundEnemyAtSea(state, f) || CanOutmatch(state, own, f)) continue;
+        nearest = std::min(nearest, MapDistance(p, f.Position));
     }
-    return range + kPlayerRangeAllowance;
+    return nearest;
 }
 
-// By day, every ready group within reach of a target for its load takes off.
-void LaunchStrikes(GameState& state, RecordingFrontend& ui, int index) {
-    if (!IsLaunchHour(state.Hour)) return;
-    const TFleet& own = state.FleetTable[static_cast<std::size_t>(index)];
-    for (int load = 0; load <= 1; ++load) {
-        const std::optional<int> target =
-            TargetFor(state, own, load, LongestStrikeRange(state, own, load));
-        if (!target) continue;
-        const double d =
-            MapDistance(own.Position, state.FleetTable[static_cast<std::size_t>(*target)].Position);
-        LaunchSession launch(state, index);
-        bool any = false;
-        for (int g = 0; g < kStrikeGroups; ++g) {
-            const TAirUnit& unit = own.AirUnits[static_cast<std::size_t>(g)];
-            if (unit.AttackKind != load || !launch.CanSelect(g) ||
-                d > StrikeRange(state, unit) + kPlayerRangeAllowance)
-                continue;
-            ui.ClearAnswers();
-            ui.Answer("yes");
-            any = launch.SelectGroup(ui, g) || any;
-        }
-        ui.ClearAnswers();
-        if (any) {
-            launch.Launch(ui, *target);
-        } else {
-            launch.Close();
-        }
+// A goal that would bring the fleet near a fleet it cannot outmatch is
+// given up for its own position, or home when the danger is upon it.
+void SailClearOfDanger(GameState& state, const TFleet& fleet, Point goal) {
+    if (DistanceToDanger(state, fleet, fleet.Position) < kAutoSurfaceSafety) {
+        SailHome(state, fleet);
+    } else if (DistanceToDanger(state, fleet, goal) < kAutoSurfaceSafety) {
+        SailTo(state, fleet.Position);
+    } else {
+        SailTo(state, goal);
     }
 }
 
-bool IsSurfaceGroup(const GameState& state, const TFleet& fleet) {
-    const ShipTypeCounts c = CountShipsByType(state, fleet);
-    return c.Of(kCarrier) == 0 && c.Of(kBattleship) + c.Of(kCruiser) + c.Of(kDestroyer) > 0 &&
-           !FleetHasInstallation(state, fleet);
-}
-
-// The loaded convoy a surface group escorts: the nearest one at sea.
+// The loaded convoy a group escorts: the nearest one of ours at sea.
 std::optional<int> ConvoyToEscort(const GameState& state, const TFleet& fleet) {
-    return Nearest(state.FleetTable, fleet.Position, [&](const TFleet& f) {
-        return f.Side == state.PlayerSide && &f != &fleet && CarriesLandingSupplies(state, f) &&
-               !FleetHasInstallation(state, f);
-    });
+    std::optional<int> nearest;
+    double best = 0;
+    for (int i = 0; i < kFleetCount; ++i) {
+        const TFleet& f = FleetAt(state, i);
+        if (!f.Active || f.Side != state.PlayerSide || &f == &fleet ||
+            !CarriesLandingSupplies(state, f) || FleetHasInstallation(state, f))
+            continue;
+        const double d = MapDistance(fleet.Position, f.Position);
+        if (!nearest || d < best) {
+            nearest = i;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+// Landing at the base puts the supplies ashore as landing points; until a
+// base is known the convoy waits under its escort.
+void CommandConvoy(GameState& state, const TFleet& fleet) {
+    const auto base = NearestEnemyBase(state, fleet.Position);
+    if (!base) return;
+    const Point goal = FleetAt(state, *base).Position;
+    const double danger = std::min(DistanceToDanger(state, fleet, goal),
+                                   DistanceToDanger(state, fleet, fleet.Position));
+    if (danger < kAutoSurfaceSafety) {
+        SailClearOfDanger(state, fleet, goal);
+    } else {
+        SailOnto(state, goal);
+    }
+}
+
+// Carriers hold the most valuable found fleet within their strike range,
+// out of reach of the enemy's salvoes; with nothing found they close with
+// where the enemy is likely until their scouts can cover it.
+void CommandCarrierGroup(GameState& state, const TFleet& fleet) {
+    const double range = FleetStrikeRange(state, fleet);
+    const std::optional<int> target = MostValuableTarget(state, fleet.Position, 1e9);
+    Point goal = fleet.Position;
+    if (target && !FleetHasInstallation(state, FleetAt(state, *target))) {
+        goal = StandOff(fleet.Position, FleetAt(state, *target).Position,
+                        range * kAutoStandOffShare);
+    } else if (const auto likely = LikelyEnemy(state, fleet)) {
+        goal = StandOff(fleet.Position, *likely, range);
+    }
+    SailClearOfDanger(state, fleet, goal);
+}
+
+// A surface group escorts a loaded convoy ahead of it to its base, hunts
+// found fleets it can outmatch, and otherwise keeps by our carriers.
+void CommandSurfaceGroup(GameState& state, const TFleet& fleet, double hunt_reach) {
+    if (const auto convoy = ConvoyToEscort(state, fleet)) {
+        const TFleet& escorted = FleetAt(state, *convoy);
+        const auto base = NearestEnemyBase(state, escorted.Position);
+        SailTo(state, base ? FleetAt(state, *base).Position : escorted.Position);
+        return;
+    }
+    if (const auto prey = PreyFor(state, fleet, hunt_reach)) {
+        SailTo(state, FleetAt(state, *prey).Position);
+        return;
+    }
+    std::optional<Point> cover;
+    for (const TFleet& f : state.FleetTable) {
+        if (f.Active && f.Side == state.PlayerSide && &f != &fleet && HasCarriers(state, f) &&
+            !FleetHasInstallation(state, f))
+            cover = f.Position;
+    }
+    if (cover) {
+        SailClearOfDanger(state, fleet, *cover);
+    } else {
+        SailHome(state, fleet);
+    }
+}
+
+// The ships of the fleet below the retire share, by slot.
+std::vector<int> DamagedShips(const GameState& state, const TFleet& fleet) {
+    std::vector<int> rows;
+    for (int i = 0; i < ShipsIn(fleet); ++i) {
+        if (ShipDurabilityShare(state, fleet.Ships[static_cast<std::size_t>(i)]) < kAutoRetireShare)
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+// Damaged ships leave a fleet still fit to fight, as a group of their own
+// that sails home (a ship repairs nothing at sea, and a damaged ship is the
+// first to sink). True when a group was split off.
+bool SplitOffDamagedShips(GameState& state, RecordingFrontend& ui, int index) {
+    const std::vector<int> rows = DamagedShips(state, FleetAt(state, index));
+    if (rows.empty() || static_cast<int>(rows.size()) >= ShipsIn(FleetAt(state, index)))
+        return false;
+    auto session = ReorganisationSession::Split(state);
+    if (!session) return false;
+    // From the last row, so that the rows still to move keep their places.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        session->PickLeft(*row);
+        session->MoveRight(state);
+    }
+    ReorganisationNames names = session->OpeningNames(state, {});
+    names.RightCommander = names.LeftCommander;
+    names.RightName = kDamagedShipsName;
+    session->Decide(state, names);
+    session->Close(state, ui);
+    if (SelectFleet(state, ui, session->RightFleet()))
+        SailHome(state, FleetAt(state, session->RightFleet()));
+    return SelectFleet(state, ui, index);
+}
+
+bool IsSubmarineDivision(int index) {
+    return index >= kFirstSubmarineDivision && index <= kLastSubmarineDivision;
 }
 
 void CommandFleet(GameState& state, RecordingFrontend& ui, int index) {
     if (!SelectFleet(state, ui, index)) return;
-    const TFleet& fleet = state.FleetTable[static_cast<std::size_t>(index)];
-    const Point centre{kMapWidth / 2, kMapHeight / 2};
-    const std::optional<int> enemy = NearestSightedEnemy(state, fleet);
-    const std::optional<Point> marker = NearestMarker(state, fleet);
-    const Point look = enemy ? state.FleetTable[static_cast<std::size_t>(*enemy)].Position
-                             : marker.value_or(centre);
-    SearchTowards(state, look);
-    const bool ground_target =
-        enemy && FleetHasInstallation(state, state.FleetTable[static_cast<std::size_t>(*enemy)]);
-    FormAirGroups(state, ui, index, ground_target);
-    LaunchStrikes(state, ui, index);
-    if (FleetHasInstallation(state, fleet)) return;
-
-    if (DurabilityShare(state, fleet) < kAutoRetireShare) {
-        if (const auto home = NearestHomeBase(state, fleet)) SailTo(state, *home);
-        return;
-    }
-    if (CarriesLandingSupplies(state, fleet)) {
-        // Landing at the base puts the supplies ashore as landing points;
-        // until one is known the convoy waits under its escort.
-        if (const auto base = NearestEnemyBase(state, fleet)) SailOnto(state, *base);
-        return;
-    }
-    if (IsSurfaceGroup(state, fleet)) {
-        // The escort keeps with the convoy and goes ahead of it to the base.
-        if (const auto convoy = ConvoyToEscort(state, fleet)) {
-            const TFleet& escorted = state.FleetTable[static_cast<std::size_t>(*convoy)];
-            const auto base = NearestEnemyBase(state, escorted);
-            SailTo(state, base ? *base : escorted.Position);
+    if (RoleOf(state, index) != FleetRole::kRetiring && !HasCarriers(state, FleetAt(state, index)))
+        SplitOffDamagedShips(state, ui, index);
+    CommandAirArm(state, ui, index);
+    const TFleet& fleet = FleetAt(state, index);
+    switch (RoleOf(state, index)) {
+        case FleetRole::kBase:
             return;
-        }
+        case FleetRole::kRetiring:
+            SailHome(state, fleet);
+            return;
+        case FleetRole::kConvoy:
+            CommandConvoy(state, fleet);
+            return;
+        case FleetRole::kCarrierGroup:
+            CommandCarrierGroup(state, fleet);
+            return;
+        case FleetRole::kSubmarines:
+            // Submarine divisions raid: they hunt over the whole map.
+            CommandSurfaceGroup(state, fleet, 1e9);
+            return;
+        case FleetRole::kSurfaceGroup:
+            CommandSurfaceGroup(state, fleet, kAutoHuntReach);
+            return;
     }
-    const int strike_range = CarrierStrikeRange(state, fleet);
-    if (enemy) {
-        const double keep = strike_range > 0 ? strike_range * kAutoStandOffShare : 0.0;
-        SailTo(state, StandOff(fleet.Position, look, keep));
-        return;
+}
+
+// A damaged carrier takes its whole fleet home: its escorts' defence is
+// what keeps it afloat.
+bool CarrierIsDamaged(const GameState& state, const TFleet& fleet) {
+    for (int i = 0; i < ShipsIn(fleet); ++i) {
+        const TShip& ship = fleet.Ships[static_cast<std::size_t>(i)];
+        if (state.ShipTypeOf(ship) == kCarrier && ShipDurabilityShare(state, ship) < kAutoRetireShare)
+            return true;
     }
-    if (marker) SailTo(state, StandOff(fleet.Position, *marker, strike_range * 0.5));
+    return false;
 }
 
 }  // namespace
 
+FleetRole RoleOf(const GameState& state, int index) {
+    const TFleet& fleet = FleetAt(state, index);
+    if (FleetHasInstallation(state, fleet)) return FleetRole::kBase;
+    if (DurabilityShare(state, fleet) < kAutoRetireShare || CarrierIsDamaged(state, fleet))
+        return FleetRole::kRetiring;
+    if (CarriesLandingSupplies(state, fleet)) return FleetRole::kConvoy;
+    if (HasCarriers(state, fleet)) return FleetRole::kCarrierGroup;
+    if (IsSubmarineDivision(index)) return FleetRole::kSubmarines;
+    return FleetRole::kSurfaceGroup;
+}
+
 void CommandPlayerFleets(GameState& state, RecordingFrontend& ui) {
+    ui.AimUnansweredAttacksWith([&state](TAirUnit& attack) { AimPlayersAttack(state, attack); });
     const int selected = state.SelectedFleet;
     for (int i = 0; i < kFleetCount; ++i) {
-        const TFleet& fleet = state.FleetTable[static_cast<std::size_t>(i)];
+        const TFleet& fleet = FleetAt(state, i);
         if (fleet.Active && fleet.Side == state.PlayerSide) CommandFleet(state, ui, i);
     }
     if (selected < kFleetCount) SelectFleet(state, ui, selected);

@@ -125,8 +125,10 @@ std::vector<ArchiveMember> BugReportMembers(const GameState& state, const fs::pa
             members.push_back({std::string(kBundleLastSave), std::move(*bytes)});
         }
     }
-    if (auto debug = ReadTail(save_dir / kBundleDebugLog, kMaxLogBytes))
-        members.push_back({std::string(kBundleDebugLog), std::move(*debug)});
+    for (std::string_view log : {kBundleOlderProgramLog, kBundleProgramLog, kBundleDebugLog}) {
+        if (auto tail = ReadTail(save_dir / log, kMaxLogBytes))
+            members.push_back({std::string(log), std::move(*tail)});
+    }
     members.front().Bytes = Bytes(report);
     return members;
 }

@@ -21,6 +21,9 @@ inline constexpr std::string_view kBundleState = "state.dat";
 inline constexpr std::string_view kBundleLastSave = "last-save.dat";
 inline constexpr std::string_view kBundleMessages = "messages.txt";
 inline constexpr std::string_view kBundleDebugLog = "DGCarad_DebugLog.txt";
+// The program's log and the one before it, as the desktop keeps them.
+inline constexpr std::string_view kBundleProgramLog = "velmora.log";
+inline constexpr std::string_view kBundleOlderProgramLog = "velmora.log.1";
 
 // A CRC-32 over the files of the scenario's folder (names and contents, in
 // name order), "crc32:1234abcd/17" with the number of files; empty when the
@@ -29,7 +32,7 @@ std::string ScenarioFilesHash(const std::filesystem::path& scenario_file);
 
 // What goes into the bundle: report.txt (scenario, its hash, seed, version,
 // turn), the order log, the game as it is now as a save, the newest save
-// slot, the message log and the 3D log of the save folder.
+// slot, the message log, the program's log and the 3D log of the save folder.
 std::vector<ArchiveMember> BugReportMembers(const GameState& state,
                                             const std::filesystem::path& save_dir);
 

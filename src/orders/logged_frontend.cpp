@@ -16,17 +16,39 @@ std::optional<int> WholeNumber(std::string_view text) {
     return value;
 }
 
+void RecordReply(GameState& state, std::string_view kind, const std::string& words) {
+    std::string line = "reply ";
+    line.append(kind).append(" ").append(words);
+    RecordOrder(state, std::move(line));
+}
+
 }  // namespace
+
+void RecordAskReply(GameState& state, bool left) {
+    RecordReply(state, "ask", left ? "left" : "right");
+}
+
+void RecordConfirmReply(GameState& state, bool ok) {
+    RecordReply(state, "confirm", ok ? "ok" : "cancel");
+}
+
+void RecordNumberReply(GameState& state, bool answered, const std::string& value) {
+    RecordReply(state, "number", answered ? "ok " + LogWord(value) : std::string("cancel"));
+}
+
+void RecordPickReply(GameState& state, int picked) {
+    RecordReply(state, "pick", std::to_string(picked));
+}
+
+void RecordShipsReply(GameState& state, const TAirUnit& attack) {
+    std::string words = std::to_string(attack.TargetGroup);
+    for (const std::int32_t r : attack.TargetRequest) words.append(" ").append(std::to_string(r));
+    RecordReply(state, "ships", words);
+}
 
 std::optional<std::vector<std::string>> LoggedFrontend::Replayed(std::string_view kind) {
     if (source_ == nullptr) return std::nullopt;
     return source_->TakeReply(kind);
-}
-
-void LoggedFrontend::Record(std::string_view kind, const std::string& words) {
-    std::string line = "reply ";
-    line.append(kind).append(" ").append(words);
-    RecordOrder(state_, std::move(line));
 }
 
 bool LoggedFrontend::MessageAsk(std::string_view caption, std::string_view text,
@@ -37,7 +59,7 @@ bool LoggedFrontend::MessageAsk(std::string_view caption, std::string_view text,
     } else {
         answer = inner_.MessageAsk(caption, text, left, right);
     }
-    Record("ask", answer ? "left" : "right");
+    RecordAskReply(state_, answer);
     return answer;
 }
 
@@ -48,7 +70,7 @@ bool LoggedFrontend::Confirm(std::string_view caption, std::string_view text) {
     } else {
         answer = inner_.Confirm(caption, text);
     }
-    Record("confirm", answer ? "ok" : "cancel");
+    RecordConfirmReply(state_, answer);
     return answer;
 }
 
@@ -64,9 +86,7 @@ bool LoggedFrontend::AskNumber(std::string_view caption, std::string_view prompt
     } else if (!(reply && reply->size() == 1 && reply->front() == "cancel")) {
         answered = inner_.AskNumber(caption, prompt, value, maximum);
     }
-    std::string words = "cancel";
-    if (answered) words.assign("ok ").append(LogWord(value));
-    Record("number", words);
+    RecordNumberReply(state_, answered, value);
     return answered;
 }
 
@@ -75,7 +95,7 @@ int LoggedFrontend::PickTarget(std::string_view caption, const std::vector<std::
     std::optional<int> logged;
     if (auto reply = Replayed("pick"); reply && reply->size() == 1) logged = WholeNumber(reply->front());
     picked = logged ? *logged : inner_.PickTarget(caption, names);
-    Record("pick", std::to_string(picked));
+    RecordPickReply(state_, picked);
     return picked;
 }
 
@@ -95,9 +115,39 @@ void LoggedFrontend::ChooseTargetShips(TAirUnit& attack, std::string_view captio
         }
     }
     if (!replayed) inner_.ChooseTargetShips(attack, caption);
-    std::string words = std::to_string(attack.TargetGroup);
-    for (const std::int32_t r : attack.TargetRequest) words.append(" ").append(std::to_string(r));
-    Record("ships", words);
+    RecordShipsReply(state_, attack);
+}
+
+bool LoggedRecordingFrontend::MessageAsk(std::string_view caption, std::string_view text,
+                                         std::string_view left, std::string_view right) {
+    const bool answer = RecordingFrontend::MessageAsk(caption, text, left, right);
+    RecordAskReply(state_, answer);
+    return answer;
+}
+
+bool LoggedRecordingFrontend::Confirm(std::string_view caption, std::string_view text) {
+    const bool answer = RecordingFrontend::Confirm(caption, text);
+    RecordConfirmReply(state_, answer);
+    return answer;
+}
+
+bool LoggedRecordingFrontend::AskNumber(std::string_view caption, std::string_view prompt,
+                                        std::string& value, int maximum) {
+    const bool answered = RecordingFrontend::AskNumber(caption, prompt, value, maximum);
+    RecordNumberReply(state_, answered, value);
+    return answered;
+}
+
+int LoggedRecordingFrontend::PickTarget(std::string_view caption,
+                                        const std::vector<std::string>& names) {
+    const int picked = RecordingFrontend::PickTarget(caption, names);
+    RecordPickReply(state_, picked);
+    return picked;
+}
+
+void LoggedRecordingFrontend::ChooseTargetShips(TAirUnit& attack, std::string_view caption) {
+    RecordingFrontend::ChooseTargetShips(attack, caption);
+    RecordShipsReply(state_, attack);
 }
 
 }  // namespace velmora

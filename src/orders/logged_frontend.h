@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/frontend.h"
+#include "frontend/recording_frontend.h"
 #include "model/game_state.h"
 
 namespace velmora {
@@ -21,6 +22,14 @@ class ReplySource {
     virtual ~ReplySource() = default;
     virtual std::optional<std::vector<std::string>> TakeReply(std::string_view kind) = 0;
 };
+
+// The "reply" lines of the answers that decide the game, after the order
+// that asked.
+void RecordAskReply(GameState& state, bool left);
+void RecordConfirmReply(GameState& state, bool ok);
+void RecordNumberReply(GameState& state, bool answered, const std::string& value);
+void RecordPickReply(GameState& state, int picked);
+void RecordShipsReply(GameState& state, const TAirUnit& attack);
 
 class LoggedFrontend : public Frontend {
   public:
@@ -74,11 +83,30 @@ class LoggedFrontend : public Frontend {
 
   private:
     std::optional<std::vector<std::string>> Replayed(std::string_view kind);
-    void Record(std::string_view kind, const std::string& words);
 
     Frontend& inner_;
     GameState& state_;
     ReplySource* source_ = nullptr;
+};
+
+// The automatic commander's front end: it answers from its queue as any
+// headless front end does, and its answers go into the order log, so that
+// a game it played replays from its log alone.
+class LoggedRecordingFrontend : public RecordingFrontend {
+  public:
+    LoggedRecordingFrontend(GameState& state, std::ostream* echo)
+        : RecordingFrontend(echo), state_(state) {}
+
+    bool MessageAsk(std::string_view caption, std::string_view text, std::string_view left,
+                    std::string_view right) override;
+    bool Confirm(std::string_view caption, std::string_view text) override;
+    bool AskNumber(std::string_view caption, std::string_view prompt, std::string& value,
+                   int maximum) override;
+    int PickTarget(std::string_view caption, const std::vector<std::string>& names) override;
+    void ChooseTargetShips(TAirUnit& attack, std::string_view caption) override;
+
+  private:
+    GameState& state_;
 };
 
 }  // namespace velmora

@@ -160,16 +160,9 @@ std::optional<std::string> FromLogWord(std::string_view word) {
     return text;
 }
 
-bool SelectFleet(GameState& state, Frontend& ui, int n) {
-    RecordOrder(state, "select " + std::to_string(n));
-    if (n < 0 || n >= kFleetCount) return false;
-    if (state.FleetTable[static_cast<std::size_t>(n)].Active == 0) return false;
-    state.SelectedFleet = static_cast<std::uint8_t>(n);
-    ui.RefreshPalette();
-    return true;
-}
+namespace {
 
-bool AddWaypoint(GameState& state, Point p) {
+bool PlaceWaypoint(GameState& state, Point p) {
     TFleet* fleet = SelectedFleetRecord(state);
     if (fleet == nullptr) return false;
     const int length = std::clamp(fleet->RouteLength, 0, kRouteSlots - 1);
@@ -182,7 +175,7 @@ bool AddWaypoint(GameState& state, Point p) {
     return true;
 }
 
-bool RemoveNewestWaypoint(GameState& state) {
+bool DropNewestWaypoint(GameState& state) {
     TFleet* fleet = SelectedFleetRecord(state);
     if (fleet == nullptr || fleet->RouteLength <= 0) return false;
     const int length = std::min(fleet->RouteLength, kRouteSlots);
@@ -191,13 +184,41 @@ bool RemoveNewestWaypoint(GameState& state) {
     return true;
 }
 
-int ToggleSearchSector(GameState& state, Point p, MapOverlay& overlay) {
+int ToggleSectorAt(GameState& state, Point p, MapOverlay& overlay) {
     TFleet* fleet = SelectedFleetRecord(state);
     if (fleet == nullptr) return kNoSector;
     const int radius = SearchRadius(state, *fleet);
     const int s = ToggleSector(*fleet, p, radius, fleet->SearchSectors);
     if (s != kNoSector) AddAll(overlay, SectorWedge(*fleet, radius, s));
     return s;
+}
+
+}  // namespace
+
+bool SelectFleet(GameState& state, Frontend& ui, int n) {
+    RecordOrder(state, "select " + std::to_string(n));
+    if (n < 0 || n >= kFleetCount) return false;
+    if (state.FleetTable[static_cast<std::size_t>(n)].Active == 0) return false;
+    state.SelectedFleet = static_cast<std::uint8_t>(n);
+    ui.RefreshPalette();
+    return true;
+}
+
+// Given outside a map click (the commander, the Backspace key), these orders
+// are logged on their own; a map click logs itself and calls the unlogged ones.
+bool AddWaypoint(GameState& state, Point p) {
+    RecordOrder(state, "waypoint " + std::to_string(p.X) + " " + std::to_string(p.Y));
+    return PlaceWaypoint(state, p);
+}
+
+bool RemoveNewestWaypoint(GameState& state) {
+    RecordOrder(state, "unwaypoint");
+    return DropNewestWaypoint(state);
+}
+
+int ToggleSearchSector(GameState& state, Point p, MapOverlay& overlay) {
+    RecordOrder(state, "toggle-sector " + std::to_string(p.X) + " " + std::to_string(p.Y));
+    return ToggleSectorAt(state, p, overlay);
 }
 
 int ToggleAswSector(GameState& state, Point p, MapOverlay& overlay) {
@@ -276,11 +297,11 @@ MapClickResult MapClick(GameState& state, Frontend& ui, MapOverlay& overlay, Mou
     }
     if (state.MapMode == kMapModeMove) {
         if (button == MouseButton::kRight) {
-            if (RemoveNewestWaypoint(state)) RedrawMapView(ui, overlay);
+            if (DropNewestWaypoint(state)) RedrawMapView(ui, overlay);
             return result;
         }
         if (SelectedFleetRecord(state) != nullptr) {
-            if (!AddWaypoint(state, click)) {
+            if (!PlaceWaypoint(state, click)) {
                 result.Refusal = WaypointRefusal();
                 return result;
             }
@@ -290,7 +311,7 @@ MapClickResult MapClick(GameState& state, Frontend& ui, MapOverlay& overlay, Mou
     // A toggled sector redraws the map with exactly the sectors now set.
     if (state.MapMode == kMapModeSearch) {
         if (button == MouseButton::kLeft) {
-            if (ToggleSearchSector(state, click, overlay) != kNoSector) {
+            if (ToggleSectorAt(state, click, overlay) != kNoSector) {
                 RedrawMapView(ui, overlay);
             } else if (SelectedFleetRecord(state) != nullptr) {
                 result.Refusal = OutsideSearchRadius(state);

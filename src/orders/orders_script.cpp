@@ -467,6 +467,21 @@ const std::vector<OrderVerb> kVerbs{
          Click(c, *ButtonFromWord(o.Args[1]), {Arg(o, 2), Arg(o, 3)});
          return std::nullopt;
      }},
+    {"waypoint", "waypoint X Y", 2, 2, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         AddWaypoint(c.State, {Arg(o, 0), Arg(o, 1)});
+         return std::nullopt;
+     }},
+    {"unwaypoint", "unwaypoint", 0, 0, Numbers,
+     [](ScriptContext& c, const ScriptOrder&) -> OrderRefusal {
+         RemoveNewestWaypoint(c.State);
+         return std::nullopt;
+     }},
+    {"toggle-sector", "toggle-sector X Y", 2, 2, Numbers,
+     [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
+         ToggleSearchSector(c.State, {Arg(o, 0), Arg(o, 1)}, c.Overlay);
+         return std::nullopt;
+     }},
     {"asw-target", "asw-target X Y", 2, 2, Numbers,
      [](ScriptContext& c, const ScriptOrder& o) -> OrderRefusal {
          ChooseAswTarget(c.State, c.Ui, {Arg(o, 0), Arg(o, 1)});

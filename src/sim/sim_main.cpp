@@ -282,6 +282,10 @@ int Run(const Options& o) {
     // The answers of an order log come from it; every answer goes into the
     // game's own log, as in the desktop game.
     LoggedFrontend logged(frontend, *state);
+    // The commander answers its own questions; they go into the log too, so
+    // that its game replays from the log alone.
+    LoggedRecordingFrontend commander(*state, echo);
+    commander.AimUnansweredAttacks(true);
     // An order log names the seed its game was played with.
     const bool log = script && script->IsLog();
     const std::uint64_t seed = log && !o.SeedGiven ? *script->Seed : o.Seed;
@@ -312,7 +316,7 @@ int Run(const Options& o) {
             return kBadUsage;
         }
         if (done == turns) break;
-        if (o.AutoPlayer) CommandPlayerFleets(*state, frontend);
+        if (o.AutoPlayer) CommandPlayerFleets(*state, commander);
         if (orders) orders->PlayTurn();
         OrderEndTurn(*state, logged);
         if (orders) orders->FinishTurn();
@@ -321,6 +325,7 @@ int Run(const Options& o) {
         }
         // The transcript is echoed as it happens; keeping it would only grow.
         frontend.ClearTranscript();
+        commander.ClearTranscript();
     }
     // The orders the player gave after the last turn end.
     if (log) orders->PlayTurn();

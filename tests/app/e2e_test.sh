@@ -8,21 +8,9 @@ set -uo pipefail
 build="$1"
 scenario="$2"
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is missing (Debian package xvfb): the desktop test cannot run"
-    exit 77
-fi
-for tool in xdotool import identify convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing: the desktop test cannot run"
-        exit 77
-    fi
-done
-
-if [ "${VELMORA_E2E_INNER:-}" != 1 ]; then
-    export VELMORA_E2E_INNER=1
-    exec "$(dirname "$0")/../support/with_xvfb.sh" 1280x800x24 "$0" "$@"
-fi
+. "$(dirname "$0")/desktop.sh"
+needs_tools Xvfb xdotool import identify convert
+under_xvfb "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,40 +43,13 @@ fail() {
     finish 1
 }
 
-# Serves until the command succeeds; fails after about a minute.
-wait_for() {
-    local what="$1"
-    shift
-    for _ in $(seq 1 600); do
-        kill -0 "$pid" 2>/dev/null || fail "velmora ended early (waiting for $what)"
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "no $what"
-}
 
 progress_lines() { wc -l <"$VELMORA_TYPING_REPORT"; }
 has_progress_after() { [ "$(progress_lines)" -gt "$1" ]; }
 # A line matching $2 came after the first $1 lines.
 progress_since() { tail -n +"$(($1 + 1))" "$VELMORA_TYPING_REPORT" | grep -q "$2"; }
-# xdotool matches names without regard to case: a window manager also sees
-# Qt's hidden group leader, named "velmora".
-main_window() {
-    local win
-    for win in $(xdotool search --name "^Velmora" 2>/dev/null); do
-        [[ "$(xdotool getwindowname "$win")" == Velmora* ]] && { echo "$win"; return; }
-    done
-}
 turn_caption_is() { xdotool search --name "^Velmora $1ターン" >/dev/null 2>&1; }
 talk_window() { xdotool search --onlyvisible --name "^会話$" 2>/dev/null | head -n1; }
-
-# Real key presses (XTEST) into the main window.
-press_on_main() {
-    local win
-    win=$(main_window)
-    xdotool windowfocus --sync "$win" 2>/dev/null
-    xdotool key --clearmodifiers "$@"
-}
 
 # Every speech must type on screen: each of its characters in a frame of
 # its own, after the window was exposed.

@@ -122,6 +122,18 @@ TEST_F(FleetPlanningTest, LoadedTransportsKeepSailingThroughTheTurnStep) {
     EXPECT_EQ(convoy.RouteLength, 0);
 }
 
+// Whatever set-up planned, each turn the convoy makes for the computer's
+// last base, at any fleet index (the checker no longer asks for 13..20).
+TEST_F(FleetPlanningTest, LoadedTransportsMakeForTheLastBaseAtAnyIndex) {
+    Computer(18, {300, 250}, {kBaseClass});
+    Computer(24, {600, 200}, {kBaseClass});
+    TFleet& convoy = Computer(14, {100, 100}, {kTransportClass});
+    convoy.Ships[0].Supplies = 10;
+    convoy.RouteLength = 0;
+    Orders();
+    EXPECT_EQ(convoy.Destination, (Point{600, 200}));
+}
+
 TEST_F(FleetPlanningTest, FleetsCloserThanTenMergeAndTheEmptiedOneLeavesPlay) {
     Computer(14, {400, 300}, {kDestroyerClass, kDestroyerClass});
     Computer(15, {405, 303}, {kDestroyerClass});

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -64,6 +65,16 @@ TEST_F(HelpWindowTest, TheHelpMenuOpensTheRulesAndTheKeyList) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->page(), KeyHelpWindow::Page::kKeys);
     EXPECT_GT(help->table()->rowCount(), 0);
+}
+
+// A menu added later (the sound and replay menus) has its keys listed too.
+TEST_F(HelpWindowTest, TheKeyListHoldsTheKeysOfMenusAddedLater) {
+    auto* menu = new QMenu(QStringLiteral("リプレイ"), &window);
+    menu->addAction(QStringLiteral("ログを再生…"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    window.addMenuBeforeAbout(menu);
+    MenuItem(window, QStringLiteral("操作一覧"))->trigger();
+    const QTableWidget* table = window.keyHelpWindow()->table();
+    EXPECT_FALSE(table->findItems(QStringLiteral("ログを再生…"), Qt::MatchExactly).isEmpty());
 }
 
 TEST(HowToPlayText, IsTheDocument) {

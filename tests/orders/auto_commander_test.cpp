@@ -32,6 +32,14 @@ class AutoCommanderTest : public ::testing::Test {
         fleet.AirTypes = {1, 2, 3, 0, 0, 0};
         return fleet;
     }
+    // Fleet 0: one carrier with room on deck and the given hangar.
+    TFleet& Carrier(std::array<std::int32_t, 3> hangar) {
+        TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
+        fleet.Ships[0].DeckStandby = 40;
+        fleet.Ships[0].AircraftCapacity = 60;
+        fleet.HangarCounts = {hangar[0], hangar[1], hangar[2], 0, 0, 0};
+        return fleet;
+    }
     TFleet& Enemy(Point at) {
         TFleet& fleet = PlaceFleet(*state, 14, at, {kDestroyerClass});
         fleet.DetectLevel = 2;
@@ -45,11 +53,48 @@ class AutoCommanderTest : public ::testing::Test {
     RecordingFrontend ui;
 };
 
-TEST_F(AutoCommanderTest, SurfaceGroupClosesWithAFoundEnemy) {
-    TFleet& fleet = Player(1, {400, 400}, {kDestroyerClass});
-    Enemy({400, 100});
+// A surface group seeks out a found fleet its salvo can outmatch (ours
+// goes first) and keeps away from one it cannot, sailing home when it is
+// close; a fleet not yet identified is taken for a strong one.
+TEST_F(AutoCommanderTest, SurfaceGroupHuntsWhatItCanOutmatchAndAvoidsTheRest) {
+    struct Case {
+        const char* name;
+        int our_missiles;
+        int enemy_level;
+        Point enemy;
+        Point goal;
+    };
+    const Case cases[] = {
+        {"weaker and in reach", 10, 3, {400, 300}, {400, 300}},
+        {"weaker but far", 10, 3, {400, 100}, {400, 500}},
+        {"stronger and near", 4, 3, {400, 330}, {400, 500}},
+        {"unidentified and near", 10, 1, {400, 330}, {400, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = NewState();
+        SetUp();
+        TFleet& fleet = Player(1, {400, 400}, {kDestroyerClass});
+        fleet.Ships[0].MissileLoad = c.our_missiles;
+        TFleet& enemy = Enemy(c.enemy);  // one destroyer: six missiles expected
+        enemy.DetectLevel = c.enemy_level;
+        CommandPlayerFleets(*state, ui);
+        EXPECT_EQ(Goal(fleet), c.goal);
+    }
+}
+
+// A submarine division raids: it goes after a fleet it can outmatch
+// wherever it has been found, where a surface group keeps to its area.
+TEST_F(AutoCommanderTest, SubmarineDivisionRaidsFarOff) {
+    TFleet& submarines = Player(6, {400, 400}, {kDestroyerClass});
+    submarines.Ships[0].MissileLoad = 10;
+    TFleet& surface = Player(1, {420, 400}, {kDestroyerClass});
+    surface.Ships[0].MissileLoad = 10;
+    Enemy({400, 100}).DetectLevel = 3;
     CommandPlayerFleets(*state, ui);
-    EXPECT_EQ(Goal(fleet), (Point{400, 100}));
+    EXPECT_EQ(RoleOf(*state, 6), FleetRole::kSubmarines);
+    EXPECT_EQ(Goal(submarines), (Point{400, 100}));
+    EXPECT_EQ(Goal(surface), (Point{400, 500}));
 }
 
 TEST_F(AutoCommanderTest, CarrierGroupHoldsOffWithinStrikeRange) {
@@ -67,29 +112,60 @@ TEST_F(AutoCommanderTest, DamagedFleetSailsHome) {
     EXPECT_EQ(Goal(fleet), (Point{400, 500}));
 }
 
-TEST_F(AutoCommanderTest, SearchesTheThreeSectorsFacingTheEnemy) {
-    TFleet& fleet = Player(1, {400, 400}, {kDestroyerClass});
-    fleet.SearchSectors = {0, 0, 0, 0, 1, 1, 0, 0};
-    Enemy({500, 300});  // up and to the right: sector 0 or 1
+// A damaged ship leaves a fleet still fit to fight and sails home on its
+// own; the healthy ships stay where they were sent.
+TEST_F(AutoCommanderTest, DamagedShipLeavesItsFleetForHome) {
+    TFleet& fleet = Player(1, {400, 200}, {kDestroyerClass, kDestroyerClass, kDestroyerClass});
+    fleet.Ships[1].Durability = 10;
+    fleet.Ships[1].Name = "damaged";
     CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.ShipCount, 2);
+    const TFleet& home_bound = state->FleetTable[0];  // the first free slot
+    ASSERT_EQ(home_bound.Active, 1);
+    ASSERT_EQ(home_bound.ShipCount, 1);
+    EXPECT_EQ(home_bound.Ships[0].Name.str(), "damaged");
+    EXPECT_EQ(Goal(home_bound), (Point{400, 500}));
+    EXPECT_EQ(RoleOf(*state, 0), FleetRole::kRetiring);
+}
+
+// A damaged carrier takes its escorts home with it.
+TEST_F(AutoCommanderTest, DamagedCarrierTakesItsFleetHome) {
+    TFleet& fleet = Player(0, {400, 200}, {kCarrierClass, kDestroyerClass, kDestroyerClass});
+    fleet.Ships[0].Durability = 30;
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.ShipCount, 3);
+    EXPECT_EQ(Goal(fleet), (Point{400, 500}));
+}
+
+// By day the search covers the one or two sectors toward the enemy (fewer
+// sectors are searched better); by night the search aircraft stay aboard.
+TEST_F(AutoCommanderTest, SearchesTowardTheEnemyOnlyByDay) {
+    TFleet& fleet = Carrier({0, 0, 6});
+    fleet.SearchSectors = {0, 0, 0, 0, 1, 1, 0, 0};
+    Enemy({500, 300});  // up and to the right: sector 1, next to sector 0
+    state->Hour = 22;
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.ScoutReady, 0);
+    EXPECT_EQ(fleet.SearchSectors[4], 1);
+
+    state->Hour = 9;
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(fleet.ScoutReady, 6);
     int on = 0;
     for (auto flag : fleet.SearchSectors) on += flag;
-    EXPECT_EQ(on, 3);
+    EXPECT_GE(on, 1);
+    EXPECT_LE(on, 2);
     EXPECT_EQ(fleet.SearchSectors[4], 0);
     const int facing = SectorOf(fleet.Position, {500, 300}, 1e9);
     EXPECT_EQ(fleet.SearchSectors[static_cast<std::size_t>(facing)], 1);
 }
 
 TEST_F(AutoCommanderTest, CarrierFormsPatrolSearchAndAStrikeThatTakesOffByDay) {
-    TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
-    fleet.Ships[0].DeckStandby = 40;
-    fleet.Ships[0].AircraftCapacity = 60;
-    fleet.HangarCounts = {20, 20, 6, 0, 0, 0};
+    TFleet& fleet = Carrier({20, 20, 6});
     Enemy({400, 250});
     state->Hour = 3;  // night: groups form, nothing takes off
     CommandPlayerFleets(*state, ui);
     EXPECT_EQ(fleet.CapReady, 5);
-    EXPECT_EQ(fleet.ScoutReady, kAutoScouts);
     EXPECT_EQ(fleet.AirUnits[0].State, kAirServicing);
     // A third of the free deck in fighters, the rest in attack aircraft as
     // far as the hangar holds them.
@@ -123,18 +199,27 @@ TEST_F(AutoCommanderTest, ConvoyWithSuppliesSailsForTheNearestKnownEnemyBase) {
     // The surface group escorts it there rather than chase the enemy.
     EXPECT_EQ(Goal(escort), (Point{420, 260}));
 
-    convoy.Ships[0].Supplies = 0;  // landed: it joins the hunt like any surface group
+    convoy.Ships[0].Supplies = 0;  // landed: empty transports have no business at the front
     CommandPlayerFleets(*state, ui);
-    EXPECT_EQ(Goal(convoy), (Point{400, 350}));
+    EXPECT_EQ(Goal(convoy), (Point{400, 500}));
+}
+
+// A convoy does not sail into a fleet it cannot outmatch: with one found
+// by the base, it holds where it is until the way is clear.
+TEST_F(AutoCommanderTest, ConvoyWaitsWhileAStrongFleetGuardsTheBase) {
+    SetClass(*state, 4, kTransport, 30);
+    TFleet& convoy = Player(3, {400, 450}, {4});
+    convoy.Ships[0].Supplies = 100;
+    PlaceFleet(*state, 18, {420, 260}, {kBaseClass}).DetectLevel = 1;
+    Enemy({430, 280});
+    CommandPlayerFleets(*state, ui);
+    EXPECT_EQ(Goal(convoy), (Point{400, 450}));
 }
 
 // Two found fleets in reach: the carrier group is struck though the
 // destroyers are nearer; once found, a fleet keeps a larger patrol up.
 TEST_F(AutoCommanderTest, StrikesTheCarriersFirstAndPatrolsMoreOnceFound) {
-    TFleet& fleet = Player(0, {400, 400}, {kCarrierClass});
-    fleet.Ships[0].DeckStandby = 40;
-    fleet.Ships[0].AircraftCapacity = 60;
-    fleet.HangarCounts = {20, 20, 6, 0, 0, 0};
+    TFleet& fleet = Carrier({20, 20, 6});
     fleet.DetectLevel = 1;
     state->AircraftTypeTable[1].Range = 300;
     Enemy({400, 300});

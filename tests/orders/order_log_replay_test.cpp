@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "frontend/recording_frontend.h"
+#include "chart/geometry.h"
 #include "model/order_log.h"
 #include "orders/logged_frontend.h"
 #include "orders/orders.h"
@@ -116,13 +117,22 @@ TEST_F(OrderLogReplay, AGameWithStrikesASplitAndASaveLoadedBackReplaysToTheSameS
     PlayTurns(played, orders, 3);
     // Back to the save: the log goes back with the game.
     ASSERT_TRUE(OrderLoad(*played.state, played.logged, saves_, 1));
+    // Orders given outside a map click, as the Backspace key and the
+    // automatic commander give them.
+    ASSERT_TRUE(AddWaypoint(*played.state, {300, 260}));
+    ASSERT_TRUE(AddWaypoint(*played.state, {320, 280}));
+    ASSERT_TRUE(RemoveNewestWaypoint(*played.state));
+    const Point at = SelectedFleetRecord(*played.state)->Position;
+    MapOverlay overlay;
+    EXPECT_NE(ToggleSearchSector(*played.state, {at.X + 20, at.Y}, overlay), kNoSector);
     PlayTurns(played, orders, 6);
     orders.PlayTurn();
     ASSERT_GE(played.state->Turn, 12);
     EXPECT_TRUE(fs::exists(SlotOrdersPath(saves_, 1)));
 
     const std::string log = OrderLogText(played.state->Orders);
-    for (const char* needle : {"take-off", "reorg-decide", "ship-right", "reply pick", "reply ask", "selected"})
+    for (const char* needle : {"take-off", "reorg-decide", "ship-right", "reply pick", "reply ask", "selected",
+                             "unwaypoint", "toggle-sector"})
         EXPECT_NE(log.find(needle), std::string::npos) << needle;
 
     Game replayed;

@@ -71,17 +71,17 @@ std::string Bitmap(int width, int height, std::uint8_t grey) {
     return bmp;
 }
 
-// Besides the fleet index the table cannot hold, the fixture keeps two
-// things the engine tests rely on that the guide advises against: bases of
-// speed 0 and the computer's base in fleet 24 (said once per side file).
-constexpr const char* kFixtureCount = "0 errors, 15 warnings";
+// Besides the fleet index the table cannot hold, the fixture keeps bases of
+// speed 0, which the engine tests rely on and the guide advises against.
+// Its computer base in fleet 24 draws no warning: the computer's transports
+// sail for its last base at any fleet index.
+constexpr const char* kFixtureCount = "0 errors, 3 warnings";
 
 TEST(ScenarioCheckTest, CleanFixtureHasOnlyTheDeliberateWarnings) {
     CheckOutput out = Check(FixtureFolder());
     EXPECT_EQ(out.status, 0);
     const std::regex deliberate(
-        "ship\\.dat:[67]: warning: 基地・防空陣地の速力 0 は 10 未満です.*|"
-        "Fixture/ShipData/a[0-9]+\\.dat:[0-9]+: warning: 敵軍の基地は艦隊 13～20 に置いてください.*");
+        "ship\\.dat:[67]: warning: 基地・防空陣地の速力 0 は 10 未満です.*");
     std::istringstream lines(out.text);
     std::vector<std::string> others;
     for (std::string line; std::getline(lines, line);) {
@@ -419,8 +419,6 @@ INSTANTIATE_TEST_SUITE_P(
                        c.Edit(kJ0, "12 北浜基地 北浜基地 200", "12 北浜基地 北浜基地 0");
                    },
                    "Fixture/ShipData/j0.dat:10: warning: 基地艦隊 12 の最初の艦の物資 (列 3) が 0"},
-        BrokenCopy{"ComputerBaseOutsideFleets13To20", [](const FixtureCopy&) {},
-                   "Fixture/ShipData/a0.dat:11: warning: 敵軍の基地は艦隊 13～20 に置いてください"},
         BrokenCopy{"TabBetweenColumns",
                    [](const FixtureCopy& c) { c.Edit(kJ0, "0 白嶺 白嶺", "0\t白嶺 白嶺"); },
                    "Fixture/ShipData/j0.dat:3: error: タブ文字は列の区切りになりません"},

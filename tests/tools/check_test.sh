@@ -41,14 +41,13 @@ expect_no_line() {
 [ -x "$check" ] || { echo "FAIL: $check is not built"; exit 1; }
 
 # A clean scenario prints only its findings and the count. The fixture's
-# deliberate findings: a fleet index the table cannot hold, and two things
-# the engine tests rely on that the guide advises against (bases of speed 0,
-# the computer's base in fleet 24, said once per side file).
+# deliberate findings: a fleet index the table cannot hold, and bases of
+# speed 0, which the engine tests rely on and the guide advises against.
 run plain "$fixture"
 expect_exit plain 0
 expect_line plain '^Fixture/ShipData/a0\.dat:10: warning: 艦隊番号 30 は 0～24 の範囲外のため、この行は読み込みません$'
-expect_line plain '^0 errors, 15 warnings$'
-others=$(grep -vE '^(ship\.dat:[67]: warning: 基地・防空陣地の速力 0 は 10 未満です|Fixture/ShipData/a[0-9]+\.dat:[0-9]+: warning: (敵軍の基地は艦隊 13～20 に置いてください|艦隊番号 30 )|0 errors, 15 warnings$)' "$out/plain" || true)
+expect_line plain '^0 errors, 3 warnings$'
+others=$(grep -vE '^(ship\.dat:[67]: warning: 基地・防空陣地の速力 0 は 10 未満です|Fixture/ShipData/a0\.dat:10: warning: 艦隊番号 30 |0 errors, 3 warnings$)' "$out/plain" || true)
 [ -z "$others" ] || fail "plain: unexpected lines: $others"
 
 # With --verbose, what each file gave; the snr folder, the scenario folder
@@ -63,7 +62,7 @@ for name in snr_folder scenario_folder snr_file; do
     expect_line "$name" '^Fixture/ShipData/j0\.dat: 3 fleets, 11 ships: 第一艦隊 \[0\]: 5 ships, speed 28; 第二艦隊 \[1\]: 4 ships, speed 27; 基地 \[12\]: 2 ships, speed 0$'
     expect_line "$name" '^Fixture/ShipData/a0\.dat: 4 fleets, 11 ships: .*基地 \[24\]: 2 ships'
     expect_line "$name" '^Fixture/ShipData/a11\.dat: '
-    expect_line "$name" '^0 errors, 15 warnings$'
+    expect_line "$name" '^0 errors, 3 warnings$'
 done
 cmp -s "$out/snr_folder" "$out/scenario_folder" || fail "snr folder and scenario folder reports differ"
 cmp -s "$out/snr_folder" "$out/snr_file" || fail "the .snr report differs from the folder report"

@@ -25,6 +25,20 @@ check "the save writes the log beside its slot" cmp -s "$work/game.log" "$work/s
 check "the log replays without warnings" test ! -s "$work/replayed.err"
 check "the log replays to the same final state" cmp -s "$work/game.json" "$work/replayed.json"
 
+# The automatic commander's games: its orders and its answers are in the
+# log, so the log alone plays them again.
+for seed in 1 2 3; do
+    "$sim" "$scenario" --seed "$seed" --auto-player --log-orders "$work/auto$seed.log" \
+        >"$work/auto$seed.json" 2>/dev/null
+    "$sim" "$scenario" --orders "$work/auto$seed.log" >"$work/auto$seed.replayed.json" \
+        2>"$work/auto$seed.err"
+    check "seed $seed: the commander's log replays without warnings" test ! -s "$work/auto$seed.err"
+    check "seed $seed: the commander's log replays to the same final state" \
+        cmp -s "$work/auto$seed.json" "$work/auto$seed.replayed.json"
+done
+check "the commander's strikes and answers are in its log" \
+    grep -q '^take-off ' "$work/auto1.log" "$work/auto2.log" "$work/auto3.log"
+
 # A bundle as the desktop writes it, put together with tar.
 mkdir -p "$work/bundle"
 cp "$work/game.log" "$work/bundle/orders.txt"

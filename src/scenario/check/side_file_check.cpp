@@ -13,7 +13,6 @@
 namespace velmora::check {
 namespace {
 
-constexpr int kComputerBaseLast = 20;  // transports sail for bases in 13..20
 
 // The fleets as the set-up leaves them just before the side files are read.
 void ResetFleetsForSideFile(GameState& state) {
@@ -173,8 +172,9 @@ void CheckPatrolFighter(CheckRun& run, const fs::path& file, int fleet,
     }
 }
 
-// A base's landing points are the supplies of its first ship; the
-// computer's transports sail for the first base among fleets 13..20.
+// A base's landing points are the supplies of its first ship. Any fleet
+// index may hold a base: the computer's transports sail for its last base,
+// whatever its index.
 void CheckBaseFleet(CheckRun& run, const GameState& state, const fs::path& file, int fleet,
                     int first_line) {
     const TFleet& base = state.FleetTable[static_cast<std::size_t>(fleet)];
@@ -188,11 +188,6 @@ void CheckBaseFleet(CheckRun& run, const GameState& state, const fs::path& file,
     } else if (first.Supplies <= 0) {
         run.Warn(file, first_line,
                  which + " の最初の艦の物資 (列 3) が 0 のため、基地の上陸点が 0 になります");
-    }
-    if (fleet > kComputerBaseLast) {
-        run.Warn(file, first_line,
-                 "敵軍の基地は艦隊 13～20 に置いてください (輸送艦は 13～20 の最初の基地へ向かいます; "
-                 "艦隊 " + std::to_string(fleet) + " の基地には向かいません)");
     }
 }
 
