@@ -80,47 +80,21 @@ class FrameMeter : public QObject {
     QElapsedTimer wall_;
 };
 
-// The floor: a view that clears on the same beat and draws nothing.
-class ClearView : public QOpenGLWidget, protected QOpenGLFunctions {
+// The floor: a view that clears on the same beat and draws nothing, as a
+// GL widget (composited into its window) or as a GL window of its own.
+template <typename Base>
+class ClearOnly : public Base, protected QOpenGLFunctions {
   public:
-    ClearView(FrameMeter& meter, QWidget* parent) : QOpenGLWidget(parent), meter_(meter) {
+    template <typename... Parent>
+    explicit ClearOnly(FrameMeter& meter, Parent... parent) : Base(parent...), meter_(meter) {
         QSurfaceFormat format;
         format.setVersion(3, 3);
         format.setProfile(QSurfaceFormat::CoreProfile);
         format.setDepthBufferSize(24);
-        setFormat(format);
+        Base::setFormat(format);
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(1000 / velmora::view3d::ModelView::kFramesPerSecond);
-        connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        timer_.start();
-    }
-
-  protected:
-    void initializeGL() override { initializeOpenGLFunctions(); }
-    void paintGL() override {
-        glClearColor(0.3f, 0.5f, 0.78f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        meter_.frameDrawn();
-    }
-
-  private:
-    FrameMeter& meter_;
-    QTimer timer_;
-};
-
-// The same in a GL window of its own inside the widget window: no pass
-// that composites the view into the widget window.
-class ClearWindow : public QOpenGLWindow, protected QOpenGLFunctions {
-  public:
-    explicit ClearWindow(FrameMeter& meter) : meter_(meter) {
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        setFormat(format);
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1000 / velmora::view3d::ModelView::kFramesPerSecond);
-        connect(&timer_, &QTimer::timeout, this, qOverload<>(&QPaintDeviceWindow::update));
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Base::update(); });
         timer_.start();
     }
 
@@ -150,13 +124,14 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(size);
     if (mode == QLatin1String("clear")) {
-        auto* view = new ClearView(meter, &window);
+        auto* view = new ClearOnly<QOpenGLWidget>(meter, &window);
         view->setGeometry(window.rect());
         window.show();
         return QApplication::exec();
     }
     if (mode == QLatin1String("clear-window")) {
-        auto* container = QWidget::createWindowContainer(new ClearWindow(meter), &window);
+        auto* view = new ClearOnly<QOpenGLWindow>(meter);
+        QWidget* container = QWidget::createWindowContainer(view, &window);
         container->setGeometry(window.rect());
         window.show();
         return QApplication::exec();
@@ -165,7 +140,8 @@ int main(int argc, char** argv) {
 
     velmora::RecordingFrontend frontend;
     velmora::GameState state;
-    const auto demo = std::filesystem::path(VELMORA_SOURCE_DIR) / "scenarios/demo/Strait/strait.snr";
+    const auto demo =
+        std::filesystem::path(VELMORA_SOURCE_DIR) / "scenarios/demo/Strait/strait.snr";
     if (!velmora::SetupScenario(state, frontend, demo, 1)) {
         std::fprintf(stderr, "the demo scenario cannot be set up\n");
         return 1;

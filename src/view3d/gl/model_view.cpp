@@ -134,8 +134,8 @@ void ModelView::paintGL() {
     if (!device_->Ready()) return;
     QOpenGLExtraFunctions& gl = device_->Gl();
     if (black_ || !handler_ || device_->Failed()) {
-        // Nothing to draw (the view is being changed, or failed): black.
-        // What the screen kept of the last picture is not kept for us.
+        // Nothing to draw (the view is being changed, or failed): black,
+        // as a window keeps no picture of its own between frames.
         gl.glClearColor(0, 0, 0, 1);
         gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (!handler_ || device_->Failed()) return;
