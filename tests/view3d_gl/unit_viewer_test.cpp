@@ -168,5 +168,14 @@ TEST_F(UnitViewerTest, AClosedViewKeepsNoModelsNorTheirGpuCopies) {
     EXPECT_FALSE(view.framePending());
 }
 
+// The scene is made before the picture has its size (at first, the
+// fleet view's picture was squeezed to less than half its width).
+TEST_F(UnitViewerTest, ThePictureTakesTheProportionsOfItsWindow) {
+    viewer->showOwnFleetView();
+    ModelView& view = *viewer->modelView();
+    WaitForFrames(view, view.framesDrawn() + 1);
+    EXPECT_FLOAT_EQ(view.modelScene().SceneGraph().projection.aspect, 545.0f / 790.0f);
+}
+
 }  // namespace
 }  // namespace velmora::view3d

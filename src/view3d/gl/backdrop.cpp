@@ -7,40 +7,36 @@
 namespace velmora::view3d {
 namespace {
 
-constexpr int kRows = 96;
-
-// A strip of rows over the whole screen, coloured per corner by the
-// direction of the ray through it: the gradient is worked out at the
-// corners and only blended per pixel, which software GL fills as fast as a
-// clear.
+// One quad over the screen, coloured row by row by the ray through the
+// row's left end. That ray is linear down the screen, so the corners hand it
+// on and each pixel only colours it: software GL fills two big triangles
+// faster than a strip of thin rows, each of whose edges it tests block by
+// block.
 const char* const kVertexShader = R"(#version 330 core
 uniform mat4 view;
 uniform mat4 projection;
-uniform int rows;
-out vec3 colour;
-const vec3 zenith = vec3(0.30, 0.50, 0.78);
-const vec3 skyHaze = vec3(0.80, 0.86, 0.91);
-const vec3 seaHaze = vec3(0.36, 0.49, 0.58);
-const vec3 deepSea = vec3(0.05, 0.17, 0.29);
+out vec3 ray;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1) / float(rows - 1)) * 2.0 - 1.0;
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     mat4 unproject = inverse(projection * view);
-    vec4 nearPoint = unproject * vec4(corner, -1.0, 1.0);
-    vec4 farPoint = unproject * vec4(corner, 1.0, 1.0);
-    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    if (ray.y >= 0.0) {
-        colour = mix(skyHaze, zenith, pow(ray.y, 0.6));
-    } else {
-        colour = mix(seaHaze, deepSea, pow(-ray.y, 0.4));
-    }
+    vec4 nearPoint = unproject * vec4(-1.0, corner.y, -1.0, 1.0);
+    vec4 farPoint = unproject * vec4(-1.0, corner.y, 1.0, 1.0);
+    ray = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const kFragmentShader = R"(#version 330 core
-in vec3 colour;
+in vec3 ray;
 out vec4 fragment;
+const vec3 zenith = vec3(0.30, 0.50, 0.78);
+const vec3 skyHaze = vec3(0.80, 0.86, 0.91);
+const vec3 seaHaze = vec3(0.36, 0.49, 0.58);
+const vec3 deepSea = vec3(0.05, 0.17, 0.29);
 void main() {
+    float up = normalize(ray).y;
+    vec3 colour = up >= 0.0 ? mix(skyHaze, zenith, pow(up, 0.6))
+                            : mix(seaHaze, deepSea, pow(-up, 0.4));
     fragment = vec4(colour, 1.0);
 }
 )";
@@ -68,12 +64,11 @@ void Backdrop::Draw(const DrawList& list) {
     gl.glUniformMatrix4fv(program_->uniformLocation("view"), 1, GL_FALSE, &list.view.m[0][0]);
     gl.glUniformMatrix4fv(program_->uniformLocation("projection"), 1, GL_FALSE,
                           &list.projection.m[0][0]);
-    program_->setUniformValue("rows", kRows);
     gl.glBindVertexArray(vao_);
     gl.glDisable(GL_DEPTH_TEST);
     gl.glDepthMask(GL_FALSE);
     gl.glDisable(GL_BLEND);
-    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * kRows);
+    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl.glDepthMask(GL_TRUE);
     gl.glBindVertexArray(0);
     program_->release();

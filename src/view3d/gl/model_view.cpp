@@ -11,8 +11,8 @@
 
 namespace velmora::view3d {
 
-ModelView::ModelView(const std::string& logDirectory, QWidget* parent)
-    : QOpenGLWidget(parent), device_(std::make_unique<Device>(logDirectory)) {
+ModelView::ModelView(const std::string& logDirectory, QWindow* parent)
+    : QOpenGLWindow(NoPartialUpdate, parent), device_(std::make_unique<Device>(logDirectory)) {
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
@@ -22,7 +22,7 @@ ModelView::ModelView(const std::string& logDirectory, QWidget* parent)
     scene_ = std::make_unique<ModelScene>(CameraPlacement::kTilted, width(), height());
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QPaintDeviceWindow::update));
     device_->SetErrorHandler([this](const std::string& line) {
         // Reported after the frame, outside GL code; the game goes on.
         QMetaObject::invokeMethod(
@@ -95,9 +95,15 @@ void ModelView::scheduleNextFrame() {
 }
 
 void ModelView::showEvent(QShowEvent* event) {
-    QOpenGLWidget::showEvent(event);
+    QOpenGLWindow::showEvent(event);
     nextBeatNs_ = clock_.nsecsElapsed();
     if (handler_) update();
+}
+
+// The picture's proportions follow the window's, whatever size the scene
+// was made at.
+void ModelView::resizeGL(int width, int height) {
+    scene_ = std::make_unique<ModelScene>(scene_->Camera(), width, height);
 }
 
 void ModelView::blackOut() {
@@ -128,16 +134,15 @@ void ModelView::paintGL() {
     if (!device_->Ready()) return;
     QOpenGLExtraFunctions& gl = device_->Gl();
     if (black_ || !handler_ || device_->Failed()) {
-        // No view: the last picture stays unless it was blacked out.
-        if (black_ || device_->Failed()) {
-            gl.glClearColor(0, 0, 0, 1);
-            gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
-        if (!handler_) return;
+        // Nothing to draw (the view is being changed, or failed): black,
+        // as a window keeps no picture of its own between frames.
+        gl.glClearColor(0, 0, 0, 1);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!handler_ || device_->Failed()) return;
         black_ = false;
     }
-    gl.glViewport(0, 0, static_cast<int>(width() * devicePixelRatioF()),
-                  static_cast<int>(height() * devicePixelRatioF()));
+    gl.glViewport(0, 0, static_cast<int>(width() * devicePixelRatio()),
+                  static_cast<int>(height() * devicePixelRatio()));
     gl.glClearColor(136 / 255.0f, 136 / 255.0f, 136 / 255.0f, 1);
     gl.glClearDepthf(1);
     gl.glClearStencil(0);

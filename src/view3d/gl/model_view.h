@@ -1,11 +1,14 @@
 // The GL picture of the unit viewer. It owns the device, the renderer and
 // the model scene; an installed render handler queues the models of each
 // picture. Pictures are paced by a timer, so an open view leaves the
-// processor free between frames.
+// processor free between frames. A window of its own (put among widgets by
+// a window container) draws straight to the screen: a GL widget would be
+// drawn offscreen and then composited into its window, which costs software
+// GL more than the picture itself.
 #pragma once
 
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -17,14 +20,14 @@ namespace velmora::view3d {
 class Device;
 class Renderer;
 
-class ModelView : public QOpenGLWidget {
+class ModelView : public QOpenGLWindow {
     Q_OBJECT
 
   public:
     static constexpr int kFramesPerSecond = 30;
 
     // logDirectory: where the device log goes (empty: no log).
-    explicit ModelView(const std::string& logDirectory, QWidget* parent = nullptr);
+    explicit ModelView(const std::string& logDirectory, QWindow* parent = nullptr);
     ~ModelView() override;
 
     // Replaces the model scene (the camera stays until the next call).
@@ -54,6 +57,7 @@ class ModelView : public QOpenGLWidget {
   protected:
     void initializeGL() override;
     void paintGL() override;
+    void resizeGL(int width, int height) override;
     void showEvent(QShowEvent* event) override;
 
   private:

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <chrono>
+#include <malloc.h>
 
 #include "view3d/pure/model_files.h"
 #include "ui/flat_button.h"
@@ -194,10 +195,27 @@ bool UnitViewer::ensureView() {
         }
         return false;
     }
-    view_ = new ModelView(logDirectory_, this);
-    view_->lower();
+    view_ = new ModelView(logDirectory_);
+    // Clicks go through the picture to the viewer and the map below, as
+    // they would through a widget; the keys stay with the game's window.
+    view_->setFlag(Qt::WindowTransparentForInput);
+    viewContainer_ = QWidget::createWindowContainer(view_, this);
+    viewContainer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewContainer_->setFocusPolicy(Qt::NoFocus);
+    viewContainer_->lower();
+    putOverlaysAboveView();
     connect(view_, &ModelView::failed, this, &UnitViewer::reportFailure);
     return true;
+}
+
+// The picture is a window of its own, which covers every widget drawn in
+// the window below it: what lies over it is made a window too.
+void UnitViewer::putOverlaysAboveView() {
+    for (QWidget* overlay : {static_cast<QWidget*>(tree_), static_cast<QWidget*>(shipStrip_),
+                             static_cast<QWidget*>(aircraftStrip_)}) {
+        overlay->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        overlay->setAttribute(Qt::WA_NativeWindow);
+    }
 }
 
 void UnitViewer::setRenderHandler(std::function<void(ModelScene&)> handler) {
@@ -214,7 +232,7 @@ void UnitViewer::createModelScene(CameraPlacement camera) {
 
 void UnitViewer::showViewer() {
     if (parentWidget() != nullptr) setGeometry(parentWidget()->rect());
-    if (view_ != nullptr) view_->setGeometry(rect());
+    if (viewContainer_ != nullptr) viewContainer_->setGeometry(rect());
     show();
     raise();
     tree_->raise();
@@ -408,6 +426,9 @@ void UnitViewer::releaseAllModels() {
     shipModel_.reset();
     aircraftModel_.reset();
     if (view_ != nullptr) view_->releaseResources();
+    // The models and the driver's copies leave holes all over the heap,
+    // which the allocator would otherwise keep from the system.
+    malloc_trim(0);
 }
 
 void UnitViewer::closeOwnFleetView() {

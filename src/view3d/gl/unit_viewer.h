@@ -83,6 +83,7 @@ class UnitViewer : public QWidget {
   private:
     using ModelPtr = std::unique_ptr<Model>;
     bool ensureView();
+    void putOverlaysAboveView();
     void setRenderHandler(std::function<void(ModelScene&)> handler);
     void blackOutView();
     void createModelScene(CameraPlacement camera);
@@ -110,6 +111,7 @@ class UnitViewer : public QWidget {
     std::set<std::string> toldTextureProblems_;
     std::string logDirectory_;
     ModelView* view_ = nullptr;
+    QWidget* viewContainer_ = nullptr;  // holds view_ among the widgets
     bool glMissing_ = false;
     QTreeWidget* tree_;
     QFrame* shipStrip_;
