@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     velmora::map::QtFrontend frontend(*state, window, media);
     // Every answer of the player goes into the game's order log.
     velmora::LoggedFrontend logged(frontend, *state);
-    window.setFrontend(&logged);
+    window.setFrontend(&logged, &frontend);
     velmora::map::ReplayControl replay(*state, window, logged);
     // The desktop test holds captions until they are skipped.
     bool heldOk = false;

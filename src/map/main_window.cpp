@@ -362,7 +362,7 @@ std::optional<std::filesystem::path> MainWindow::askScenario() {
 
 bool MainWindow::mayLoseGame() {
     if (!hasGame() || !unsavedOrders_ || frontend_ == nullptr) return true;
-    return frontend_->Confirm("確認", "現在のゲームは失われます。よろしいですか？");
+    return outsideGame_->Confirm("確認", "現在のゲームは失われます。よろしいですか？");
 }
 
 bool MainWindow::startGame(const std::filesystem::path& snr, std::uint64_t seed) {

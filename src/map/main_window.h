@@ -47,8 +47,13 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(GameState& state, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The front end the orders talk through; set before any game.
-    void setFrontend(Frontend* frontend) { frontend_ = frontend; }
+    // The front end the orders talk through; set before any game. Questions
+    // about the program rather than the game ("現在のゲームは失われます") go to
+    // `outsideGame` when given: they are neither logged nor answered by a replay.
+    void setFrontend(Frontend* frontend, Frontend* outsideGame = nullptr) {
+        frontend_ = frontend;
+        outsideGame_ = outsideGame != nullptr ? outsideGame : frontend;
+    }
     // Adds a menu (the sound menu) before "バージョン情報".
     void addMenuBeforeAbout(QMenu* menu);
     // Called with the scenario folder before a new game is set up.
@@ -164,6 +169,7 @@ class MainWindow : public QMainWindow {
 
     GameState& state_;
     Frontend* frontend_ = nullptr;
+    Frontend* outsideGame_ = nullptr;
     MapView* map_;
     OrdersPalette* palette_;
     ui::FleetInfoWindow* fleetInfo_;

@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "map/main_window.h"
+#include "map/orders_palette.h"
 #include "map/replay_control.h"
 #include "orders/bug_report.h"
 #include "orders/logged_frontend.h"
 #include "orders/orders.h"
 #include "orders/outcome_json.h"
+#include "ui/flat_button.h"
 #include "scenario/save_game.h"
 #include "scenario/test_support.h"
 
@@ -57,6 +59,20 @@ class ReplayControlTest : public ::testing::Test {
     LoggedFrontend logged;
     ReplayControl replay;
 };
+
+// Asked of the person at the screen, not of the game: a replay neither logs
+// the answer nor answers it.
+TEST_F(ReplayControlTest, TheQuestionBeforeLosingTheGameIsNoOrder) {
+    window.setFrontend(&logged, &ui);
+    ASSERT_TRUE(window.startGame(kScenario, 5));
+    window.palette()->button(PaletteOrder::kMove)->click();
+    ui.Answer("no");
+    window.loadSlot(1);
+    EXPECT_EQ(ui.CallsOf("Confirm").size(), 1u);
+    for (const auto& line : state->Orders.Lines) {
+        EXPECT_EQ(line.Text.find("confirm"), std::string::npos) << line.Text;
+    }
+}
 
 TEST_F(ReplayControlTest, AGamePlaysBackInTheWindowsAndFromItsBundle) {
     ASSERT_TRUE(window.startGame(kScenario, 5));
