@@ -381,13 +381,20 @@ TEST(NewGameTest, TheOpenDialogIsGoneBeforeTheStartEvents) {
     MainWindow window(*holder);
     window.setFrontend(&ui);
     ui.window = &window;
+    // The dialog reads its folder in a thread of its own: a file chosen before
+    // the folder is read may be called missing. The warning is closed and the
+    // file chosen again, so a busy machine slows the test but never stops it.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* warning = qobject_cast<QMessageBox*>(modal)) {
+            warning->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (dialog == nullptr) return;
-        poll.stop();
         dialog->selectFile(QStringLiteral(VELMORA_TEST_DATA "/fixture/Fixture/fixture.snr"));
-        QMetaObject::invokeMethod(dialog, "accept");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     poll.start(10);
     window.newGame();
