@@ -10,18 +10,7 @@ scenario="$2/fixture/Fixture/fixture.snr"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
+. "$(dirname "$0")/checks.sh"
 
 run() {  # run OUTPUT ARGS...: stdout to OUTPUT, status 0 expected
     local out=$1
