@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "view3d/gl/gl_format.h"
+
 namespace velmora::view3d {
 namespace {
-
-bool HaveGl() {
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    context.setFormat(format);
-    return context.create() && context.format().majorVersion() >= 3;
-}
 
 // Pixels that are not background.
 int Drawn(const QImage& image) {
@@ -30,7 +19,7 @@ int Drawn(const QImage& image) {
 }
 
 TEST(ClassPictures, EachClassIsDrawnFromItsOwnModelAndKept) {
-    if (!HaveGl()) GTEST_SKIP() << "no OpenGL 3.3 here (run under Xvfb with Mesa)";
+    if (!ViewGlAvailable()) GTEST_SKIP() << "no OpenGL 3.3 here (run under Xvfb with Mesa)";
     QTemporaryDir dir;
     namespace fs = std::filesystem;
     const fs::path folder = dir.path().toStdString();

@@ -7,8 +7,6 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QMessageBox>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,6 +14,7 @@
 #include <filesystem>
 
 #include "model/fleet_ops.h"
+#include "view3d/gl/gl_format.h"
 #include "view3d/gl/model_view.h"
 
 namespace velmora::view3d {
@@ -23,21 +22,10 @@ namespace {
 
 using ::testing::ElementsAre;
 
-bool HaveGl() {
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    context.setFormat(format);
-    return context.create() && context.format().majorVersion() >= 3;
-}
-
 class UnitViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveGl()) GTEST_SKIP() << "no OpenGL 3.3 here (run under Xvfb with Mesa)";
+        if (!ViewGlAvailable()) GTEST_SKIP() << "no OpenGL 3.3 here (run under Xvfb with Mesa)";
         const std::filesystem::path folder = dir.path().toStdString();
         std::filesystem::create_directories(folder / "3Dimage");
         const std::filesystem::path demo =

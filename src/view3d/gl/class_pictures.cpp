@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "view3d/gl/device.h"
+#include "view3d/gl/gl_format.h"
 #include "view3d/gl/renderer.h"
 #include "view3d/pure/model_files.h"
 #include "view3d/pure/model_scene.h"
@@ -82,10 +83,7 @@ QImage ClassPictures::picture(const std::string& modelFile, Pose pose, QSize siz
 bool ClassPictures::startGl() {
     if (glTried_) return renderer_ != nullptr;
     glTried_ = true;
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
+    const QSurfaceFormat format = ViewFormat();
     surface_.setFormat(format);
     surface_.create();
     context_ = std::make_unique<QOpenGLContext>();

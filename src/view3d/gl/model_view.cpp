@@ -2,10 +2,10 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
-#include <QSurfaceFormat>
 #include <cstdio>
 
 #include "view3d/gl/device.h"
+#include "view3d/gl/gl_format.h"
 #include "view3d/gl/renderer.h"
 #include "view3d/pure/debug_log.h"
 
@@ -13,12 +13,7 @@ namespace velmora::view3d {
 
 ModelView::ModelView(const std::string& logDirectory, QWindow* parent)
     : QOpenGLWindow(NoPartialUpdate, parent), device_(std::make_unique<Device>(logDirectory)) {
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    setFormat(format);
+    setFormat(ViewFormat());
     scene_ = std::make_unique<ModelScene>(CameraPlacement::kTilted, width(), height());
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);

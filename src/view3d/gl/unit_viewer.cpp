@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QSignalBlocker>
-#include <QSurfaceFormat>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <chrono>
@@ -17,6 +15,7 @@
 
 #include "view3d/pure/model_files.h"
 #include "ui/flat_button.h"
+#include "view3d/gl/gl_format.h"
 #include "view3d/gl/model_view.h"
 
 namespace velmora::view3d {
@@ -182,12 +181,7 @@ bool UnitViewer::ensureView() {
     if (glMissing_) return false;
     // The GL widget is made on first use: it changes how the whole window
     // is put on screen, which a system without GL cannot do.
-    QOpenGLContext probe;
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    probe.setFormat(format);
-    glMissing_ = !probe.create() || probe.format().majorVersion() < 3;
+    glMissing_ = !ViewGlAvailable();
     if (glMissing_) {
         if (message_) {
             message_(QStringLiteral("エラー"),
