@@ -66,6 +66,7 @@ std::uintmax_t MaxFileBytes(FileKind kind) {
         case FileKind::kPicture:
         case FileKind::kCue:
         case FileKind::kModel:
+        case FileKind::kSave:  // far more than any save holds
             return 64 * kMiB;
         case FileKind::kClip:
         case FileKind::kArchive:

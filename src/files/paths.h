@@ -25,7 +25,8 @@ enum class FileKind {
     kCue,      // Wave/*.wav
     kClip,     // Movie/*.ogg
     kModel,    // 3Dimage/*.mqo
-    kArchive,  // packed model folders
+    kArchive,  // packed model folders, bug report bundles
+    kSave,     // the game's own saves
 };
 
 // Largest file of a kind that is read; a larger one is refused unread.

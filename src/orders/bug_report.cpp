@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/paths.h"
 #include "model/version.h"
 #include "scenario/save_game.h"
 
@@ -19,17 +20,13 @@ namespace {
 constexpr std::size_t kMaxHashedFiles = 4096;
 // The 3D log and the message log can grow; the bundle keeps their ends.
 constexpr std::size_t kMaxLogBytes = 4u << 20;
-constexpr std::uintmax_t kMaxBundleBytes = kMaxArchiveBytes;
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& path, std::uintmax_t limit) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > limit || ec) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& path, FileKind kind) {
+    const std::optional<std::string> bytes = ReadLimitedFile(path, kind);
+    if (!bytes) return std::nullopt;
+    return Bytes(*bytes);
 }
 
 // The last `limit` bytes of a file, for logs that may be long.
@@ -46,8 +43,6 @@ std::optional<std::vector<std::uint8_t>> ReadTail(const fs::path& path, std::siz
                                     std::istreambuf_iterator<char>());
     return bytes;
 }
-
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // The newest of the save slots, if any holds a file.
 std::optional<fs::path> NewestSave(const fs::path& save_dir) {
@@ -120,7 +115,7 @@ std::vector<ArchiveMember> BugReportMembers(const GameState& state, const fs::pa
         {std::string(kBundleMessages), Bytes(MessageLogText(state))},
     };
     if (auto newest = NewestSave(save_dir)) {
-        if (auto bytes = ReadFile(*newest, 64u << 20)) {
+        if (auto bytes = ReadFile(*newest, FileKind::kSave)) {
             report += "last-save " + newest->filename().string() + "\n";
             members.push_back({std::string(kBundleLastSave), std::move(*bytes)});
         }
@@ -150,7 +145,7 @@ bool SaveBugReport(const GameState& state, Frontend& ui, const fs::path& save_di
 }
 
 std::optional<BugReportBundle> ReadBugReport(const fs::path& path, std::string& error) {
-    const auto bytes = ReadFile(path, kMaxBundleBytes);
+    const auto bytes = ReadFile(path, FileKind::kArchive);
     if (!bytes) {
         error = path.string() + ": not a readable file (or larger than 256 MiB)";
         return std::nullopt;

@@ -11,13 +11,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
 #include <system_error>
 #include <thread>
 
+#include "files/paths.h"
 #include "model/limits.h"
 #include "scenario/record_image.h"
 #include "scenario/save_limits.h"
@@ -459,19 +459,11 @@ std::string StringTableEntry(const std::vector<std::uint8_t>& bytes, std::uint32
     return in.Text(text) ? text : std::string();
 }
 
-// Far more than any save holds; a larger file is not read into memory.
-constexpr std::uintmax_t kLargestSave = 64u << 20;
-
+// A larger file than a save can be is not read into memory.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path) {
-    std::error_code ec;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kLargestSave) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    const std::optional<std::string> bytes = ReadLimitedFile(path, FileKind::kSave);
+    if (!bytes) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 // Writes all bytes to fd; false on an error.
