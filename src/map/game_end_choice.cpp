@@ -10,6 +10,7 @@ namespace velmora::map {
 
 WhatNext askWhatNext(QWidget* parent, GameResult result, bool hasNext, const QString& note) {
     QMessageBox box(parent);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);  // above the orders palette
     box.setWindowTitle(QStringLiteral("ゲーム終了"));
     box.setFont(ui::uiFont(ui::kPGothic, 9));
     const QString outcome = result == GameResult::kWin    ? QStringLiteral("勝利しました。")

@@ -32,7 +32,8 @@ void takeButtonFaceFromBackground(const CompressedImageWidget& background,
 
 MessageWindow::MessageWindow(QWidget* mainWindow)
     : QDialog(mainWindow,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+              Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowCloseButtonHint),
       main_(mainWindow),
       background_(new CompressedImageWidget(this)),
       label_(new QLabel(this)),
@@ -109,6 +110,8 @@ bool MessageWindow::ask(const QString& caption, const QString& text, const QStri
 bool MessageWindow::confirm(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                     main_);
+    // Above the orders palette, which stays on top, as every question does.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setFont(uiFont(kPGothic, 9));
     box.button(QMessageBox::Ok)->setText(decideCaption());
     box.button(QMessageBox::Cancel)->setText(cancelCaption());

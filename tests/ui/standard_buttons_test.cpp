@@ -69,6 +69,22 @@ TEST(StandardButtons, ConfirmationBoxToo) {
     EXPECT_TRUE(seen.contains(QStringLiteral("キャンセル"))) << seen.join(',').toStdString();
 }
 
+// The orders palette stays on top: a message or question that did not would
+// open behind it, its buttons covered.
+TEST(MessagesAndQuestions, StayAboveThePalette) {
+    MessageWindow window;
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    bool confirmOnTop = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        confirmOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->findChildren<QAbstractButton*>().front()->click();
+    });
+    window.confirm(QStringLiteral("確認"), QStringLiteral("よろしいですか？"));
+    EXPECT_TRUE(confirmOnTop);
+}
+
 TEST(KeyNames, AreWholeUnderTheJapaneseTranslation) {
     if (!InstallJapaneseTranslations(*qApp)) GTEST_SKIP() << "Qt's Japanese catalogue is missing";
     EXPECT_EQ(QKeySequence(Qt::Key_Backspace).toString(QKeySequence::NativeText),
